@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Catalog.h"
+#include "ResultSet.h"
+
+namespace tabulex::engine {
+
+// Runs one SELECT statement of the local dialect over the tables of a folder.
+// Read-only by construction. Throws EngineError on any failure.
+class Engine {
+ public:
+  explicit Engine(std::shared_ptr<Catalog> catalog = std::make_shared<Catalog>());
+
+  std::shared_ptr<const ResultSet> execute(const std::string& folder, const std::string& sql,
+                                           const std::vector<std::string>& passwords) const;
+
+  Catalog& catalog() const { return *catalog_; }
+
+ private:
+  std::shared_ptr<Catalog> catalog_;
+};
+
+}  // namespace tabulex::engine
