@@ -22,8 +22,12 @@ struct PxField {
   std::string name;
   char type;  // 'A' alpha, 'D' date, 'S' short, 'I' long, '+' autoinc, 'N' number,
               // '$' money, 'L' logical, 'T' time, '@' timestamp, '#' BCD
-  int size;   // alpha: characters; others: their fixed byte size
+  int size;   // alpha: characters; BCD: digits after the point (0-32);
+              // others: their fixed byte size (ignored)
 };
+// Values by type: 'A' text; 'D' PxDate; 'S' 'I' '+' whole numbers; 'T' whole
+// milliseconds since midnight; '@' whole milliseconds since 1970-01-01 or a
+// PxDate; 'N' '$' '#' numbers (BCD also as decimal text); 'L' logical.
 
 class ParadoxWriter {
  public:
