@@ -1,0 +1,124 @@
+#include "Executor.h"
+
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+#include "Evaluator.h"
+#include "HashJoin.h"
+#include "Sorter.h"
+
+namespace tabulex::engine::sql {
+
+namespace {
+std::shared_ptr<Column> materialise(const Vector& v, std::size_t n) {
+  auto column = std::make_shared<Column>(v.type);
+  column->reserve(n);
+  std::unordered_map<std::string_view, std::uint32_t> codes;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (v.isNull(i)) {
+      column->appendNull();
+    } else if (v.type == DataType::Text) {
+      const std::string_view text = v.textAt(i);
+      auto it = codes.find(text);
+      if (it == codes.end()) {
+        const std::uint32_t code = column->addToDictionary(std::string(text));
+        it = codes.emplace(column->dictionary()[code], code).first;
+      }
+      column->appendCode(it->second);
+    } else if (v.type == DataType::Float) {
+      column->appendFloat(v.numberAt(i));
+    } else {
+      column->appendInt(v.intAt(i));
+    }
+  }
+  return column;
+}
+}  // namespace
+
+std::vector<std::uint8_t> Executor::conditionTruth(const BoundExpr& condition, const RowSet& rows) const {
+  const int last = condition.lastTable();
+  const bool singleTable = last >= 0 && condition.tables == (std::uint64_t{1} << last);
+  const std::size_t tableRows = singleTable ? select_.tables[static_cast<std::size_t>(last)].table->rowCount : 0;
+  if (!singleTable || tableRows + 1 >= rows.count) return Evaluator(rows).truth(condition);
+  // A condition on one table smaller than the joined rows is decided once
+  // per row of that table (plus once for "no partner") and then looked up.
+  RowSet own;
+  own.count = tableRows + 1;
+  own.rows.resize(select_.tables.size());
+  auto& map = own.rows[static_cast<std::size_t>(last)];
+  map.resize(own.count);
+  std::iota(map.begin(), map.end() - 1, 0u);
+  map.back() = ResultColumn::kNoRow;
+  const auto perRow = Evaluator(own).truth(condition);
+  const auto& joined = rows.rows[static_cast<std::size_t>(last)];
+  std::vector<std::uint8_t> out(rows.count);
+  for (std::size_t i = 0; i < rows.count; ++i)
+    out[i] = perRow[joined[i] == ResultColumn::kNoRow ? tableRows : joined[i]];
+  return out;
+}
+
+void Executor::filter(RowSet& rows, int stage) const {
+  for (const auto& condition : select_.conditions) {
+    const int last = condition->lastTable();
+    if (std::max(last, 0) != stage) continue;
+    const auto truth = conditionTruth(*condition, rows);
+    std::vector<std::uint32_t> keep;
+    keep.reserve(rows.count);
+    for (std::size_t i = 0; i < rows.count; ++i)
+      if (truth[i] == kTrue) keep.push_back(static_cast<std::uint32_t>(i));
+    if (keep.size() != rows.count) rows.select(keep);
+  }
+}
+
+std::shared_ptr<ResultSet> Executor::run() const {
+  RowSet rows;
+  rows.rows.resize(select_.tables.size());
+  const Table& base = *select_.tables[0].table;
+  rows.count = base.rowCount;
+  rows.rows[0].resize(base.rowCount);
+  std::iota(rows.rows[0].begin(), rows.rows[0].end(), 0u);
+  // Each WHERE part runs as soon as its tables are there: joins never drop a
+  // left row, so filtering early gives the same rows with less work.
+  filter(rows, 0);
+  for (const BoundJoin& join : select_.joins) {
+    HashJoin(join, *select_.tables[static_cast<std::size_t>(join.table)].table).apply(rows);
+    filter(rows, join.table);
+  }
+  if (!select_.order.empty()) {
+    const auto perm = Sorter(select_).order(rows);
+    rows.select(perm);
+  }
+  return project(rows);
+}
+
+std::shared_ptr<ResultSet> Executor::project(const RowSet& rows) const {
+  auto result = std::make_shared<ResultSet>();
+  result->rowCount = rows.count;
+  std::vector<std::shared_ptr<const std::vector<std::uint32_t>>> maps(select_.tables.size());
+  Evaluator evaluator(rows);
+  for (const BoundOutput& output : select_.outputs) {
+    const BoundExpr& e = *output.expr;
+    ResultColumn column;
+    column.name = output.name;
+    column.type = e.type;
+    if (e.kind == BoundExpr::Kind::Column) {
+      const auto t = static_cast<std::size_t>(e.table);
+      const BoundTable& table = select_.tables[t];
+      if (!maps[t]) maps[t] = std::make_shared<const std::vector<std::uint32_t>>(rows.rows[t]);
+      column.owner = table.table;
+      column.source = e.column;
+      column.rowMap = maps[t];
+      const auto f = static_cast<std::size_t>(e.column - table.table->columns.data());
+      column.size = table.table->fields[f].size;
+    } else {
+      const Vector v = evaluator.value(e);
+      column.computed = materialise(v, rows.count);
+      if (e.type == DataType::Text && e.kind == BoundExpr::Kind::Constant) column.size = static_cast<int>(e.constant.s.size());
+    }
+    result->columns.push_back(std::move(column));
+  }
+  return result;
+}
+
+}  // namespace tabulex::engine::sql

@@ -1,0 +1,264 @@
+#include "HashJoin.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "EngineError.h"
+
+namespace tabulex::engine::sql {
+
+namespace {
+constexpr std::uint32_t kNone = UINT32_MAX;
+constexpr std::uint32_t kNoRow = ResultColumn::kNoRow;
+
+// Turns the values of one key pair into comparable 64-bit codes: a text is
+// the number of its distinct text among the joined table's key texts, a
+// whole number or date itself, a float its bits (for mixed number types both
+// sides become floats).
+class KeyCoder {
+ public:
+  KeyCoder(const BoundExpr& left, const BoundExpr& right) : left_(*left.column), right_(*right.column) {
+    text_ = right.type == DataType::Text;
+    asFloat_ = !text_ && (left.type == DataType::Float || right.type == DataType::Float);
+    if (!text_) return;
+    const auto& rightDict = right_.dictionary();
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    ids.reserve(rightDict.size());
+    rightIds_.resize(rightDict.size());
+    for (std::size_t k = 0; k < rightDict.size(); ++k) {
+      const auto [it, inserted] = ids.try_emplace(rightDict[k], static_cast<std::uint32_t>(ids.size()));
+      rightIds_[k] = it->second;
+    }
+    distinct_ = ids.size();
+    const auto& leftDict = left_.dictionary();
+    leftIds_.resize(leftDict.size());
+    for (std::size_t k = 0; k < leftDict.size(); ++k) {
+      const auto it = ids.find(leftDict[k]);
+      leftIds_[k] = it == ids.end() ? kNone : it->second;
+    }
+  }
+
+  bool text() const { return text_; }
+  std::size_t distinctTexts() const { return distinct_; }
+
+  // False when the value is null or cannot match any row.
+  bool rightKey(std::uint32_t row, std::int64_t& key) const { return code(right_, rightIds_, row, key); }
+  bool leftKey(std::uint32_t row, std::int64_t& key) const { return code(left_, leftIds_, row, key); }
+
+ private:
+  bool code(const Column& c, const std::vector<std::uint32_t>& ids, std::uint32_t row, std::int64_t& key) const {
+    if (row == kNoRow || c.isNull(row)) return false;
+    if (text_) {
+      const std::uint32_t id = ids[c.codeAt(row)];
+      key = id;
+      return id != kNone;
+    }
+    if (asFloat_) {
+      double d = c.type() == DataType::Float ? c.floatAt(row) : static_cast<double>(c.intAt(row));
+      if (d == 0) d = 0;  // -0 equals 0
+      if (d != d) return false;  // NaN equals nothing
+      std::memcpy(&key, &d, sizeof key);
+      return true;
+    }
+    key = c.intAt(row);
+    return true;
+  }
+
+  const Column& left_;
+  const Column& right_;
+  bool text_ = false;
+  bool asFloat_ = false;
+  std::size_t distinct_ = 0;
+  std::vector<std::uint32_t> rightIds_;
+  std::vector<std::uint32_t> leftIds_;
+};
+
+// Maps key values to dense group numbers. One text key is dense already; a
+// whole-number key with a small range uses an array; anything else a hash.
+class GroupIndex {
+ public:
+  GroupIndex(const std::vector<KeyCoder>& coders, std::size_t rightRows) : coders_(coders) {
+    if (coders_.size() == 1 && coders_[0].text()) {
+      mode_ = Mode::Dense;
+      groups_ = coders_[0].distinctTexts();
+      return;
+    }
+    if (coders_.size() == 1) {
+      // Find the range of the key to decide on an array.
+      std::int64_t lo = INT64_MAX, hi = INT64_MIN;
+      std::int64_t key;
+      for (std::uint32_t r = 0; r < rightRows; ++r) {
+        if (!coders_[0].rightKey(r, key)) continue;
+        lo = std::min(lo, key);
+        hi = std::max(hi, key);
+      }
+      if (lo <= hi && static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo) < 4 * rightRows + 1024) {
+        mode_ = Mode::Range;
+        low_ = lo;
+        rangeGroups_.assign(static_cast<std::size_t>(hi - lo) + 1, kNone);
+      } else {
+        mode_ = Mode::Hash;
+      }
+    } else {
+      mode_ = Mode::Tuple;
+    }
+  }
+
+  std::size_t groups() const { return groups_; }
+
+  // The group of a right row, created on first sight; kNone when it has no key.
+  std::uint32_t addRight(std::uint32_t row) {
+    std::int64_t key;
+    switch (mode_) {
+      case Mode::Dense:
+        return coders_[0].rightKey(row, key) ? static_cast<std::uint32_t>(key) : kNone;
+      case Mode::Range: {
+        if (!coders_[0].rightKey(row, key)) return kNone;
+        std::uint32_t& g = rangeGroups_[static_cast<std::size_t>(key - low_)];
+        if (g == kNone) g = static_cast<std::uint32_t>(groups_++);
+        return g;
+      }
+      case Mode::Hash: {
+        if (!coders_[0].rightKey(row, key)) return kNone;
+        const auto [it, inserted] = hash_.try_emplace(key, static_cast<std::uint32_t>(groups_));
+        if (inserted) ++groups_;
+        return it->second;
+      }
+      case Mode::Tuple: {
+        if (!rightTuple(row)) return kNone;
+        const auto [it, inserted] = tuples_.try_emplace(buffer_, static_cast<std::uint32_t>(groups_));
+        if (inserted) ++groups_;
+        return it->second;
+      }
+    }
+    return kNone;
+  }
+
+  // The group a joined row's key belongs to, kNone when no right row has it.
+  // `rows` gives, per key, the row of the table holding the left column.
+  std::uint32_t findLeft(const std::vector<std::uint32_t>& rows) {
+    std::int64_t key;
+    switch (mode_) {
+      case Mode::Dense:
+        return coders_[0].leftKey(rows[0], key) ? static_cast<std::uint32_t>(key) : kNone;
+      case Mode::Range: {
+        if (!coders_[0].leftKey(rows[0], key)) return kNone;
+        if (key < low_ || static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(low_) >= rangeGroups_.size())
+          return kNone;
+        return rangeGroups_[static_cast<std::size_t>(key - low_)];
+      }
+      case Mode::Hash: {
+        if (!coders_[0].leftKey(rows[0], key)) return kNone;
+        const auto it = hash_.find(key);
+        return it == hash_.end() ? kNone : it->second;
+      }
+      case Mode::Tuple: {
+        buffer_.clear();
+        for (std::size_t k = 0; k < coders_.size(); ++k) {
+          if (!coders_[k].leftKey(rows[k], key)) return kNone;
+          buffer_.append(reinterpret_cast<const char*>(&key), sizeof key);
+        }
+        const auto it = tuples_.find(buffer_);
+        return it == tuples_.end() ? kNone : it->second;
+      }
+    }
+    return kNone;
+  }
+
+ private:
+  enum class Mode { Dense, Range, Hash, Tuple };
+
+  bool rightTuple(std::uint32_t row) {
+    buffer_.clear();
+    std::int64_t key;
+    for (const KeyCoder& coder : coders_) {
+      if (!coder.rightKey(row, key)) return false;
+      buffer_.append(reinterpret_cast<const char*>(&key), sizeof key);
+    }
+    return true;
+  }
+
+  const std::vector<KeyCoder>& coders_;
+  Mode mode_ = Mode::Hash;
+  std::size_t groups_ = 0;
+  std::int64_t low_ = 0;
+  std::vector<std::uint32_t> rangeGroups_;
+  std::unordered_map<std::int64_t, std::uint32_t> hash_;
+  std::unordered_map<std::string, std::uint32_t> tuples_;
+  std::string buffer_;
+};
+}  // namespace
+
+void HashJoin::apply(RowSet& rows) const {
+  const std::size_t rightRows = right_.rowCount;
+  std::vector<KeyCoder> coders;
+  coders.reserve(join_.keys.size());
+  for (const JoinKey& key : join_.keys) coders.emplace_back(*key.left, *key.right);
+  GroupIndex index(coders, rightRows);
+
+  // Group the joined table's rows by key: groupStart/groupRows in row order.
+  std::vector<std::uint32_t> rightGroup(rightRows);
+  for (std::uint32_t r = 0; r < rightRows; ++r) rightGroup[r] = index.addRight(r);
+  std::vector<std::uint32_t> groupStart(index.groups() + 1, 0);
+  for (std::uint32_t g : rightGroup)
+    if (g != kNone) ++groupStart[g + 1];
+  for (std::size_t g = 0; g < index.groups(); ++g) groupStart[g + 1] += groupStart[g];
+  std::vector<std::uint32_t> groupRows(groupStart.back());
+  {
+    std::vector<std::uint32_t> fill(groupStart.begin(), groupStart.end() - 1);
+    for (std::uint32_t r = 0; r < rightRows; ++r)
+      if (rightGroup[r] != kNone) groupRows[fill[rightGroup[r]]++] = r;
+  }
+
+  // Probe: one group per joined row.
+  const std::size_t n = rows.count;
+  std::vector<std::uint32_t> probe(n);
+  std::vector<std::uint32_t> keyRows(coders.size());
+  std::size_t total = 0;
+  bool oneToOne = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = 0; k < coders.size(); ++k)
+      keyRows[k] = rows.rows[static_cast<std::size_t>(join_.keys[k].left->table)][i];
+    const std::uint32_t g = index.findLeft(keyRows);
+    probe[i] = g;
+    const std::size_t matches = g == kNone ? 0 : groupStart[g + 1] - groupStart[g];
+    const std::size_t produced = matches == 0 ? (join_.left ? 1 : 0) : matches;
+    oneToOne = oneToOne && produced == 1;
+    total += produced;
+  }
+  if (total > UINT32_MAX - 1) throw EngineError("La consulta produce demasiadas filas");
+
+  std::vector<std::uint32_t>& joined = rows.rows[static_cast<std::size_t>(join_.table)];
+  if (oneToOne) {
+    joined.resize(n);
+    for (std::size_t i = 0; i < n; ++i) joined[i] = probe[i] == kNone ? kNoRow : groupRows[groupStart[probe[i]]];
+    return;
+  }
+  // Some rows repeat (several partners) or drop out (inner join): expand.
+  std::vector<std::uint32_t> origin;
+  origin.reserve(total);
+  joined.clear();
+  joined.reserve(total);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t g = probe[i];
+    if (g == kNone || groupStart[g] == groupStart[g + 1]) {
+      if (!join_.left) continue;
+      origin.push_back(static_cast<std::uint32_t>(i));
+      joined.push_back(kNoRow);
+      continue;
+    }
+    for (std::uint32_t m = groupStart[g]; m < groupStart[g + 1]; ++m) {
+      origin.push_back(static_cast<std::uint32_t>(i));
+      joined.push_back(groupRows[m]);
+    }
+  }
+  std::vector<std::uint32_t> saved;
+  saved.swap(joined);
+  rows.select(origin);  // repeats the earlier tables' rows; `joined` is empty meanwhile
+  rows.rows[static_cast<std::size_t>(join_.table)].swap(saved);
+}
+
+}  // namespace tabulex::engine::sql
