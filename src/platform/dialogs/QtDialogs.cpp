@@ -1,0 +1,66 @@
+#include "QtDialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "SaveFilter.h"
+
+namespace tabulex {
+
+namespace {
+
+void messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+  QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+}  // namespace
+
+void QtDialogs::information(QWidget* parent, const QString& text) { messageBox(parent, QMessageBox::NoIcon, text); }
+
+void QtDialogs::warning(QWidget* parent, const QString& text) { messageBox(parent, QMessageBox::Warning, text); }
+
+void QtDialogs::error(QWidget* parent, const QString& text) { messageBox(parent, QMessageBox::Critical, text); }
+
+QString QtDialogs::openFileName(QWidget* parent) { return QFileDialog::getOpenFileName(parent); }
+
+Dialogs::SaveAnswer QtDialogs::saveFileName(QWidget* parent, const SaveRequest& request) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  const QStringList filters = qtNameFilters(request.filter);
+  dialog.setNameFilters(filters);
+  if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+    dialog.selectNameFilter(filters[request.filterIndex - 1]);
+  dialog.selectFile(request.fileName);
+  if (request.onTypeChange) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+      const int index = static_cast<int>(filters.indexOf(filter)) + 1;
+      if (index < 1) return;
+      const QString current = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+      dialog.selectFile(request.onTypeChange(index, current));
+    });
+  }
+  SaveAnswer answer;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
+  answer.accepted = true;
+  answer.path = dialog.selectedFiles().first();
+  answer.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (answer.filterIndex < 1) answer.filterIndex = request.filterIndex;
+  return answer;
+}
+
+int QtDialogs::execModal(QDialog* dialog) { return dialog->exec(); }
+
+void QtDialogs::printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
+  QPrintPreviewDialog preview(printer, parent);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&paint](QPrinter* p) { paint(p); });
+  preview.exec();
+}
+
+}  // namespace tabulex
