@@ -1,0 +1,73 @@
+#include "HtmlWriter.h"
+
+#include <QFileInfo>
+
+#include "Markup.h"
+#include "Utf16TextFile.h"
+
+namespace tabulex {
+
+namespace {
+
+QString styleSheet() {
+  QString css = QStringLiteral(
+      "<style type=\"text/css\">\r\n"
+      "table { border-collapse: collapse; font-family: Tahoma, Arial, sans-serif; font-size: 8pt; }\r\n"
+      "td { border: 1px solid #A0A0A0; padding: 1px 3px; vertical-align: top; }\r\n");
+  for (int s = 0; s < kCellStyleCount; ++s) {
+    const CellStyleLook& look = cellStyleLook(s);
+    css += QStringLiteral(".s%1 { font-weight: %2; background-color: %3; text-align: %4; }\r\n")
+               .arg(s)
+               .arg(QLatin1String(look.fontWeight), QLatin1String(look.backColor), QLatin1String(look.textAlign));
+  }
+  return css + QStringLiteral("</style>\r\n");
+}
+
+QString cellHtml(const QString& text) {
+  if (text.isEmpty()) return QStringLiteral("&nbsp;");  // keeps the cell's borders
+  QString html = escapeMarkup(text);
+  html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+  html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+  html.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+  return html;
+}
+
+}  // namespace
+
+void HtmlWriter::write(const QString& path, const GridContent& content, const ExportOptions&) {
+  Utf16TextFile out(path);
+  const QString crlf = QStringLiteral("\r\n");
+  const QString rowStart = QStringLiteral("<tr>");
+  const QString rowEnd = QStringLiteral("</tr>\r\n");
+  const QString cellEnd = QStringLiteral("</td>");
+  const int columns = content.columnCount();
+
+  out << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n<head>\r\n")
+      << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-16\">\r\n")
+      << QStringLiteral("<title>") << escapeMarkup(QFileInfo(path).completeBaseName()) << QStringLiteral("</title>")
+      << crlf << styleSheet() << QStringLiteral("</head>\r\n<body>\r\n<table>\r\n");
+
+  out << rowStart;
+  for (int c = 0; c < columns; ++c) {
+    out << QStringLiteral("<td class=\"s0\" width=\"%1\">").arg(content.columns[c].width)
+        << cellHtml(content.columns[c].caption) << cellEnd;
+  }
+  out << rowEnd;
+
+  std::vector<QString> cellStarts;
+  for (const auto& column : content.columns) {
+    cellStarts.push_back(QStringLiteral("<td class=\"s%1\">").arg(static_cast<int>(dataCellStyle(column.type))));
+  }
+  for (int r = 0; r < content.rowCount(); ++r) {
+    out << rowStart;
+    for (int c = 0; c < columns; ++c) out << cellStarts[c] << cellHtml(content.text(r, c)) << cellEnd;
+    out << rowEnd;
+  }
+
+  out << rowStart;
+  for (int c = 0; c < columns; ++c) out << QStringLiteral("<td class=\"s3\">&nbsp;</td>");
+  out << rowEnd << QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
+  out.commit();
+}
+
+}  // namespace tabulex

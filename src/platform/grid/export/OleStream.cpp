@@ -1,0 +1,65 @@
+#include "OleStream.h"
+
+#include <QFile>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output.h>
+#include <gsf/gsf-utils.h>
+
+#include "FileCreationError.h"
+
+namespace tabulex {
+
+namespace {
+
+void initOnce() {
+  static const bool done = [] {
+    gsf_init();
+    return true;
+  }();
+  (void)done;
+}
+
+QString reasonOf(const GError* error) {
+  return error ? QString::fromUtf8(error->message) : QStringLiteral("error al escribir");
+}
+
+}  // namespace
+
+OleStream::OleStream(const QString& filePath, const char* streamName, const QString& errorPath)
+    : errorPath_(errorPath) {
+  initOnce();
+  GError* error = nullptr;
+  sink_ = gsf_output_stdio_new(QFile::encodeName(filePath).constData(), &error);
+  if (!sink_) {
+    const QString reason = reasonOf(error);
+    g_clear_error(&error);
+    throw FileCreationError(errorPath_, reason);
+  }
+  ole_ = gsf_outfile_msole_new(sink_);
+  stream_ = gsf_outfile_new_child(ole_, streamName, FALSE);
+  if (!ole_ || !stream_) fail(sink_);
+}
+
+OleStream::~OleStream() {
+  if (stream_) g_object_unref(stream_);
+  if (ole_) g_object_unref(ole_);
+  if (sink_) g_object_unref(sink_);
+}
+
+void OleStream::write(const char* data, qsizetype size) {
+  if (!gsf_output_write(stream_, static_cast<size_t>(size), reinterpret_cast<const guint8*>(data))) fail(stream_);
+}
+
+void OleStream::close() {
+  if (!gsf_output_close(stream_)) fail(stream_);
+  if (!gsf_output_close(GSF_OUTPUT(ole_))) fail(GSF_OUTPUT(ole_));
+  if (!gsf_output_is_closed(sink_) && !gsf_output_close(sink_)) fail(sink_);
+}
+
+void OleStream::fail(GsfOutput* output) const {
+  throw FileCreationError(errorPath_, reasonOf(output ? gsf_output_error(output) : nullptr));
+}
+
+}  // namespace tabulex

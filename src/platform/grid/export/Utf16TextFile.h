@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+
+#include "AtomicFile.h"
+
+namespace tabulex {
+
+// A UTF-16LE text file that begins with a byte-order mark, written through an
+// AtomicFile with a buffer so that a million-row grid costs few system calls.
+class Utf16TextFile {
+ public:
+  explicit Utf16TextFile(const QString& targetPath);
+
+  Utf16TextFile& operator<<(QStringView text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kFlushChars) flush();
+    return *this;
+  }
+  Utf16TextFile& operator<<(QChar c) {
+    buffer_.append(c);
+    return *this;
+  }
+  // Writes what is buffered and puts the file in place.
+  void commit();
+
+ private:
+  static constexpr qsizetype kFlushChars = 1 << 18;
+  void flush();
+
+  AtomicFile file_;
+  QString buffer_;
+};
+
+}  // namespace tabulex

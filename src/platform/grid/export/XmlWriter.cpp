@@ -1,0 +1,69 @@
+#include "XmlWriter.h"
+
+#include <QFileInfo>
+
+#include "AtomicFile.h"
+#include "Markup.h"
+#include "Utf16TextFile.h"
+#include "XmlStylesheet.h"
+
+namespace tabulex {
+
+QString XmlWriter::stylesheetPath(const QString& path) {
+  const QFileInfo info(path);
+  return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xsl");
+}
+
+void XmlWriter::write(const QString& path, const GridContent& content, const ExportOptions&) {
+  // Both files are complete before either replaces an existing one.
+  const QString xslPath = stylesheetPath(path);
+  AtomicFile xsl(xslPath);
+  const QByteArray xslText = xmlStylesheetText();
+  xsl.write(xslText.constData(), xslText.size());
+
+  Utf16TextFile out(path);
+  const QString crlf = QStringLiteral("\r\n");
+  const QString lineStart = QStringLiteral("<LINE>");
+  const QString lineEnd = QStringLiteral("</LINE>\r\n");
+  const QString cellEnd = QStringLiteral("</CELL>");
+  const int columns = content.columnCount();
+
+  out << QStringLiteral("<?xml version=\"1.0\"?>\r\n<?xml-stylesheet type=\"text/xsl\" href=\"")
+      << escapeMarkup(QFileInfo(xslPath).fileName()) << QStringLiteral("\"?>\r\n<CACHE>\r\n<TITLE>")
+      << escapeMarkup(QFileInfo(path).completeBaseName()) << QStringLiteral("</TITLE>\r\n<STYLES>\r\n");
+  for (int s = 0; s < kCellStyleCount; ++s) {
+    const CellStyleLook& look = cellStyleLook(s);
+    out << QStringLiteral("<STYLE Id=\"%1\" FontWeight=\"%2\" BackColor=\"%3\" TextAlign=\"%4\"/>\r\n")
+               .arg(s)
+               .arg(QLatin1String(look.fontWeight), QLatin1String(look.backColor), QLatin1String(look.textAlign));
+  }
+  out << QStringLiteral("</STYLES>\r\n<LINES ColCount=\"%1\" RowCount=\"%2\">\r\n")
+             .arg(columns)
+             .arg(static_cast<qint64>(content.rowCount()) + 2);
+
+  out << lineStart;
+  for (int c = 0; c < columns; ++c) {
+    out << QStringLiteral("<CELL StyleId=\"0\" Width=\"%1\">").arg(content.columns[c].width)
+        << escapeMarkup(content.columns[c].caption) << cellEnd;
+  }
+  out << lineEnd;
+
+  std::vector<QString> cellStarts;
+  for (const auto& column : content.columns) {
+    cellStarts.push_back(QStringLiteral("<CELL StyleId=\"%1\">").arg(static_cast<int>(dataCellStyle(column.type))));
+  }
+  for (int r = 0; r < content.rowCount(); ++r) {
+    out << lineStart;
+    for (int c = 0; c < columns; ++c) out << cellStarts[c] << escapeMarkup(content.text(r, c)) << cellEnd;
+    out << lineEnd;
+  }
+
+  out << lineStart;
+  for (int c = 0; c < columns; ++c) out << QStringLiteral("<CELL StyleId=\"3\"/>");
+  out << lineEnd << QStringLiteral("</LINES>\r\n</CACHE>\r\n");
+
+  xsl.commit();
+  out.commit();
+}
+
+}  // namespace tabulex
