@@ -1,0 +1,219 @@
+#include "ParadoxDecoder.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "Bytes.h"
+
+namespace tabulex::engine {
+
+using namespace bytes;
+
+namespace {
+
+// Paradox counts days from 1 January of year 1 (day 1); the engine from 1970.
+constexpr std::int64_t kDaysTo1970 = 719163;
+constexpr std::int64_t kMsPerDay = 86400000;
+
+const char* paradoxTypeName(PxType type) {
+  switch (type) {
+    case PxType::Blob: return "binario";
+    case PxType::FmtMemo: return "memo con formato";
+    case PxType::Ole: return "OLE";
+    case PxType::Graphic: return "gráfico";
+    case PxType::Bytes: return "bytes";
+    default: return "memo";
+  }
+}
+
+DataType dataTypeOf(PxType type) {
+  switch (type) {
+    case PxType::Alpha:
+    case PxType::Memo: return DataType::Text;
+    case PxType::Date: return DataType::Date;
+    case PxType::Short:
+    case PxType::Long:
+    case PxType::AutoInc: return DataType::Integer;
+    case PxType::Currency:
+    case PxType::Number:
+    case PxType::Bcd: return DataType::Float;
+    case PxType::Logical: return DataType::Logical;
+    case PxType::Time: return DataType::Time;
+    case PxType::Timestamp: return DataType::Timestamp;
+    default: return DataType::Text;
+  }
+}
+
+// Whole numbers are stored big-endian with the sign bit flipped; zero is null.
+inline bool signedValue32(const std::uint8_t* p, std::int64_t& out) {
+  const std::uint32_t raw = be32(p);
+  if (raw == 0) return false;
+  out = static_cast<std::int32_t>(raw ^ 0x80000000u);
+  return true;
+}
+
+// Doubles: positive values have the sign bit flipped, negative ones every bit.
+inline bool doubleValue(const std::uint8_t* p, double& out) {
+  std::uint64_t raw = be64(p);
+  if (raw == 0) return false;
+  raw = (raw & 0x8000000000000000ull) ? raw ^ 0x8000000000000000ull : ~raw;
+  out = std::bit_cast<double>(raw);
+  return std::isfinite(out);
+}
+
+}  // namespace
+
+ParadoxDecoder::ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, const MemoFile* memo, Table& table)
+    : codePage_(codePage), memo_(memo), table_(table) {
+  for (const ParadoxField& f : header.fields) {
+    const std::string name = codePage_.toUtf8(f.rawName);
+    const bool binary = f.type == PxType::Blob || f.type == PxType::FmtMemo || f.type == PxType::Ole ||
+                        f.type == PxType::Graphic || f.type == PxType::Bytes;
+    if (binary) {
+      table_.notes.push_back("El campo \"" + name + "\" (" + paradoxTypeName(f.type) +
+                             ") se omite: los campos binarios no se leen.");
+      continue;
+    }
+    if (f.type == PxType::Memo && !memo_) {
+      table_.notes.push_back("El campo \"" + name + "\" (memo) se omite: no se puede leer el archivo de memos de " +
+                             table_.path + (header.encryption ? " (la tabla está cifrada)." : " (no existe)."));
+      continue;
+    }
+    FieldInfo info{name, dataTypeOf(f.type), f.type == PxType::Alpha ? f.size : 0};
+    table_.fields.push_back(info);
+    table_.columns.emplace_back(info.type);
+    table_.columns.back().reserve(header.numRecords);
+    slots_.push_back(Slot{f.type, f.offset, f.size, f.decimals, table_.columns.size() - 1, name});
+  }
+  dictionaries_.resize(table_.columns.size());
+}
+
+void ParadoxDecoder::appendText(Slot& slot, Column& column, std::string_view raw) {
+  Dictionary& dict = dictionaries_[slot.column];
+  auto it = dict.find(raw);
+  if (it == dict.end()) {
+    const std::uint32_t code = column.addToDictionary(codePage_.toUtf8(raw));
+    it = dict.emplace(std::string(raw), code).first;
+  }
+  column.appendCode(it->second);
+}
+
+void ParadoxDecoder::decodeMemo(Slot& slot, Column& column, const std::uint8_t* data) {
+  const int leader = slot.size - 10;
+  const std::uint8_t* reference = data + leader;
+  const std::uint32_t size = le32(reference + 4);
+  std::string_view text;
+  if (size == 0) {
+    column.appendNull();
+    return;
+  }
+  if (size <= static_cast<std::uint32_t>(leader)) {
+    text = std::string_view(reinterpret_cast<const char*>(data), size);
+  } else if (auto blob = memo_->blob(reference, size)) {
+    text = *blob;
+  } else {
+    ++slot.unreadable;
+    column.appendNull();
+    return;
+  }
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+  if (text.empty()) column.appendNull();
+  else appendText(slot, column, text);
+}
+
+// 17 bytes: sign (0x80 = positive) and decimals in the first byte, then 32
+// digits in nibbles, complemented when negative.
+void ParadoxDecoder::decodeBcd(Slot& slot, Column& column, const std::uint8_t* data) {
+  bool allZero = true;
+  for (int i = 0; i < 17; ++i)
+    if (data[i]) { allZero = false; break; }
+  if (allZero) {
+    column.appendNull();
+    return;
+  }
+  const bool positive = data[0] & 0x80;
+  const int decimals = data[0] & 0x3F;
+  char text[40];
+  int n = 0;
+  if (!positive) text[n++] = '-';
+  bool valid = decimals == slot.decimals;
+  for (int i = 0; i < 32 && valid; ++i) {
+    int digit = (i % 2 == 0) ? data[1 + i / 2] >> 4 : data[1 + i / 2] & 0x0F;
+    if (!positive) digit = 0x0F - digit;
+    if (digit > 9) valid = false;
+    if (i == 32 - decimals) text[n++] = '.';
+    text[n++] = static_cast<char>('0' + digit);
+  }
+  double value = 0;
+  if (!valid || std::from_chars(text, text + n, value).ec != std::errc()) {
+    ++slot.unreadable;
+    column.appendNull();
+    return;
+  }
+  column.appendFloat(value);
+}
+
+void ParadoxDecoder::decodeRecord(const std::uint8_t* record) {
+  for (Slot& slot : slots_) {
+    Column& column = table_.columns[slot.column];
+    const std::uint8_t* data = record + slot.offset;
+    std::int64_t whole = 0;
+    double real = 0;
+    switch (slot.type) {
+      case PxType::Alpha: {
+        const void* nul = std::memchr(data, 0, static_cast<std::size_t>(slot.size));
+        const std::size_t length =
+            nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : static_cast<std::size_t>(slot.size);
+        if (length == 0) column.appendNull();
+        else appendText(slot, column, std::string_view(reinterpret_cast<const char*>(data), length));
+        break;
+      }
+      case PxType::Memo: decodeMemo(slot, column, data); break;
+      case PxType::Date:
+        if (signedValue32(data, whole)) column.appendInt(whole - kDaysTo1970);
+        else column.appendNull();
+        break;
+      case PxType::Short: {
+        const std::uint16_t raw = be16(data);
+        if (raw == 0) column.appendNull();
+        else column.appendInt(static_cast<std::int16_t>(raw ^ 0x8000u));
+        break;
+      }
+      case PxType::Long:
+      case PxType::AutoInc:
+      case PxType::Time:
+        if (signedValue32(data, whole)) column.appendInt(whole);
+        else column.appendNull();
+        break;
+      case PxType::Number:
+      case PxType::Currency:
+        if (doubleValue(data, real)) column.appendFloat(real);
+        else column.appendNull();
+        break;
+      case PxType::Timestamp:
+        if (doubleValue(data, real) && std::fabs(real) < 1e17)
+          column.appendInt(std::llround(real) - kDaysTo1970 * kMsPerDay);
+        else column.appendNull();
+        break;
+      case PxType::Logical:
+        if (data[0] == 0) column.appendNull();
+        else column.appendInt((data[0] & 0x7F) != 0 ? 1 : 0);
+        break;
+      case PxType::Bcd: decodeBcd(slot, column, data); break;
+      default: column.appendNull(); break;
+    }
+  }
+}
+
+void ParadoxDecoder::finish() {
+  for (const Slot& slot : slots_) {
+    if (slot.unreadable == 0) continue;
+    const std::string where = slot.type == PxType::Memo && memo_ ? " (archivo " + memo_->path() + ")" : "";
+    table_.notes.push_back(std::to_string(slot.unreadable) + " valores del campo \"" + slot.name +
+                           "\" no se pudieron leer" + where + " y quedan vacíos.");
+  }
+}
+
+}  // namespace tabulex::engine

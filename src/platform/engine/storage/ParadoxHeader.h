@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabulex::engine {
+
+// Paradox field type codes as stored in the header.
+enum class PxType : std::uint8_t {
+  Alpha = 0x01, Date = 0x02, Short = 0x03, Long = 0x04, Currency = 0x05, Number = 0x06,
+  Logical = 0x09, Memo = 0x0C, Blob = 0x0D, FmtMemo = 0x0E, Ole = 0x0F, Graphic = 0x10,
+  Time = 0x14, Timestamp = 0x15, AutoInc = 0x16, Bcd = 0x17, Bytes = 0x18,
+};
+
+struct ParadoxField {
+  std::string rawName;  // in the table's code page
+  PxType type;
+  int size = 0;         // bytes in the record
+  int decimals = 0;     // BCD only
+  int offset = 0;       // from the start of the record
+};
+
+// The validated header of a .DB file. Every number here has been checked
+// against the file before it is used to index anything.
+struct ParadoxHeader {
+  int recordSize = 0;
+  int headerSize = 0;
+  int blockSize = 0;
+  int fileVersion = 0;        // the raw version byte (3 .. 12)
+  std::uint32_t numRecords = 0;
+  int fileBlocks = 0;
+  int firstBlock = 0;
+  int codePage = 0;
+  std::uint32_t encryption = 0;  // 0 when the table is not protected
+  std::string rawTableName;
+  std::vector<ParadoxField> fields;
+};
+
+// Parses and checks the header of `file` (the whole file). Throws EngineError
+// naming `path` and the fault.
+ParadoxHeader parseParadoxHeader(std::string_view file, const std::string& path);
+
+// The encryption word of a header's first bytes (0 for a plain table, or
+// when the bytes are too few to tell).
+std::uint32_t paradoxEncryption(std::string_view head);
+
+// "La tabla <path> está dañada: <fault>"
+[[noreturn]] void throwDamaged(const std::string& path, const std::string& fault);
+
+}  // namespace tabulex::engine

@@ -1,0 +1,30 @@
+#include "PxlibCrypt.h"
+
+// pxlib exports these without declaring them in its header.
+extern "C" {
+long px_passwd_checksum(const char* password);
+void px_decrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long encryption,
+                         unsigned long blocksize, unsigned long blockno);
+}
+
+namespace tabulex::engine::pxcrypt {
+
+std::uint32_t passwordChecksum(const std::string& password) {
+  if (password.empty()) return 0;
+  return static_cast<std::uint32_t>(px_passwd_checksum(password.c_str()));
+}
+
+bool passwordMatches(const std::string& password, std::uint32_t encryption) {
+  // pxlib leaves the third byte of the checksum to chance for some password
+  // lengths, and the cipher never uses it: compare the other three.
+  constexpr std::uint32_t kMask = 0xFF00FFFFu;
+  const std::uint32_t sum = passwordChecksum(password);
+  return sum != 0 && (sum & kMask) == (encryption & kMask);
+}
+
+void decryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber) {
+  px_decrypt_db_block(block, block, encryption, static_cast<unsigned long>(blockSize),
+                      static_cast<unsigned long>(blockNumber));
+}
+
+}  // namespace tabulex::engine::pxcrypt

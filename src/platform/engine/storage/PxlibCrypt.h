@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tabulex::engine::pxcrypt {
+
+// Paradox's password checksum and block cipher, as pxlib implements them.
+std::uint32_t passwordChecksum(const std::string& password);
+// Whether `password` opens a table whose header holds `encryption`.
+bool passwordMatches(const std::string& password, std::uint32_t encryption);
+// Deciphers one data block in place; `blockNumber` counts from 1.
+void decryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber);
+
+}  // namespace tabulex::engine::pxcrypt
