@@ -1,0 +1,104 @@
+// tabulex-sql as a user runs it: statement as argument or on standard input,
+// tab-separated rows on standard output, the engine's message on failure.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "ParadoxWriter.h"
+#include "TempFolder.h"
+
+using namespace tabulex;
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+ToolRun runTool(const enginetest::TempFolder& dir, const std::string& args, const std::string& input = {}) {
+  const auto in = dir.path() / "stdin.txt";
+  const auto out = dir.path() / "stdout.txt";
+  const auto err = dir.path() / "stderr.txt";
+  std::ofstream(in) << input;
+  const std::string command = quoted(std::string(TABULEX_BINARY_DIR) + "/tools/sql/tabulex-sql") + " " + args +
+                              " <" + quoted(in.string()) + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+  ToolRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = slurp(out);
+  run.err = slurp(err);
+  return run;
+}
+
+class SqlTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "PL07");
+    pxwrite::ParadoxWriter w((dir.path() / "PL07" / "Autorizaciones.DB").string(),
+                             {{"Autorizacion", 'A', 10}, {"Finicio", 'D', 4}, {"NHoras", 'N', 8}, {"TipoCurso", 'S', 2}},
+                             "kelpav7");
+    w.append({std::string("AU2"), pxwrite::PxDate{2015, 9, 1}, 1.0 / 3.0, std::int64_t{4}});
+    w.append({std::string("AU1"), std::monostate{}, 40.0, std::monostate{}});
+    w.append({std::string("Año\tñ"), pxwrite::PxDate{1999, 12, 31}, 2.5, std::int64_t{1}});
+    w.close();
+  }
+  enginetest::TempFolder dir;
+};
+
+TEST_F(SqlTool, PrintsNamesThenRowsTabSeparated) {
+  const ToolRun run = runTool(dir,
+                          quoted(dir.path().string()) + " --password otra --password kelpav7 " +
+                              quoted("Select A.Autorizacion, A.Finicio as Inicio, A.NHoras, A.TipoCurso "
+                                     "from \"PL07\\Autorizaciones\" A order by Autorizacion"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "Autorizacion\tInicio\tNHoras\tTipoCurso\n"
+            "AU1\t\t40\t\n"
+            "AU2\t2015-09-01\t0.333333333333333\t4\n"
+            "Año ñ\t1999-12-31\t2.5\t1\n");
+}
+
+TEST_F(SqlTool, ReadsTheStatementFromStandardInput) {
+  const ToolRun run = runTool(dir, quoted(dir.path().string()) + " --password kelpav7",
+                          "Select\nAutorizaciones.Autorizacion\nFrom \"PL07\\Autorizaciones\"\nwhere "
+                          "Autorizaciones.Finicio >= '08.31.2015'\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Autorizacion\nAU2\n");
+}
+
+TEST_F(SqlTool, FailsWithTheEnginesMessage) {
+  ToolRun run = runTool(dir, quoted(dir.path().string()) + " " + quoted("Select X.Y from \"PL07\\Autorizaciones\""));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("contraseña"), std::string::npos) << run.err;
+
+  run = runTool(dir, quoted(dir.path().string()) + " --password kelpav7 " +
+                         quoted("Select Autorizaciones.Nada from \"PL07\\Autorizaciones\""));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("El campo 'Nada' no existe en la tabla 'PL07\\Autorizaciones'"), std::string::npos) << run.err;
+
+  run = runTool(dir, quoted(dir.path().string()) + " " + quoted("drop table x"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Solo se admite una sentencia SELECT"), std::string::npos) << run.err;
+}
+
+}  // namespace

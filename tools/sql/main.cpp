@@ -1,0 +1,83 @@
+// tabulex-sql FOLDER [STATEMENT] [--password P]...
+// Runs one SELECT over the tables of FOLDER (the statement as argument or on
+// standard input) and prints the column names, then the rows: tab-separated
+// UTF-8, dates as YYYY-MM-DD, null as an empty cell. On failure prints the
+// engine's message on standard error and exits with status 1.
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine.h"
+#include "EngineError.h"
+#include "sql/CellText.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "Uso: tabulex-sql CARPETA [SENTENCIA] [--password CONTRASEÑA]...\n"
+               "La sentencia se lee de la entrada estándar cuando no se da.\n";
+  return 2;
+}
+
+// Tabs and line breaks inside a value would break the row layout.
+std::string cell(std::string text) {
+  for (char& c : text)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> positional;
+  std::vector<std::string> passwords;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--password") {
+      if (i + 1 >= argc) return usage();
+      passwords.emplace_back(argv[++i]);
+    } else if (arg == "-h" || arg == "--help") {
+      usage();
+      return 0;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.empty() || positional.size() > 2) return usage();
+  std::string folder = positional[0];
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  std::string statement;
+  if (positional.size() == 2) {
+    statement = positional[1];
+  } else {
+    statement.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+  try {
+    const tabulex::engine::Engine engine;
+    const auto result = engine.execute(folder, statement, passwords);
+    std::ostringstream out;
+    for (std::size_t c = 0; c < result->columnCount(); ++c) out << (c ? "\t" : "") << cell(result->columns[c].name);
+    out << '\n';
+    std::fwrite(out.str().data(), 1, out.str().size(), stdout);
+    std::string line;
+    for (std::size_t r = 0; r < result->rowCount; ++r) {
+      line.clear();
+      for (std::size_t c = 0; c < result->columnCount(); ++c) {
+        if (c) line += '\t';
+        line += cell(tabulex::engine::sql::cellText(result->columns[c], r));
+      }
+      line += '\n';
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  } catch (const tabulex::engine::EngineError& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
+}
