@@ -57,6 +57,10 @@ void PrinterPage::applyTo(QPrinter& printer) const {
       throw PrintingError("La impresora no admite los márgenes de la página");
     }
   }
+  // Qt checks each margin alone: margins that together cover the sheet pass.
+  if (printer.pageLayout().paintRect(QPageLayout::Millimeter).isEmpty()) {
+    throw PrintingError("Los márgenes no dejan espacio para imprimir en el papel " + size.name().toStdString());
+  }
   printer.setColorMode(GrayShading ? QPrinter::GrayScale : QPrinter::Color);
 }
 
