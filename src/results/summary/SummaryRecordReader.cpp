@@ -44,7 +44,9 @@ SummaryRecordReader::SummaryRecordReader(const Dataset& query) : query_(query) {
 QString SummaryRecordReader::text(int row, Column column) const {
   const int f = index_[column];
   const FieldType t = type_[column];
-  if (t == FieldType::Text) return query_.value(row, f).toString();
+  // A text column's display text is its value, and the query hands it out
+  // without wrapping it in a QVariant.
+  if (t == FieldType::Text) return query_.displayText(row, f);
   if (isInteger(t)) {
     const QVariant v = query_.value(row, f);
     return v.isValid() ? QString::number(v.toLongLong()) : QString();

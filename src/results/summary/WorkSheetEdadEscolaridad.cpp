@@ -56,7 +56,14 @@ qint64 WorkSheetEdadEscolaridad::numberAt(int col, int row) const {
   return c.isNumber ? c.number : wholeNumber(c.text);
 }
 
-void WorkSheetEdadEscolaridad::increment(int col, int row) { setNumber(col, row, numberAt(col, row) + 1); }
+void WorkSheetEdadEscolaridad::increment(int col, int row) {
+  Cell& c = cells_[row][col];
+  if (c.isNumber) {
+    ++c.number;
+  } else {
+    setNumber(col, row, wholeNumber(c.text) + qint64(1));
+  }
+}
 
 void WorkSheetEdadEscolaridad::PreparaGridEdadEscolaridad() {
   for (int row = 0; row < kRows; ++row) setCell(0, row, rowLabel(row));
