@@ -427,3 +427,17 @@ TEST_F(SummaryRunTest, ASecondRunFromTheEventLoopIsRefused) {
   EXPECT_FALSE(run.isRunning());
   EXPECT_EQ(cellOf(serv(), 0, "Grupos"), "1");
 }
+
+TEST_F(SummaryRunTest, AnAuthorizationBeyondTheSmallCounterStopsAtTheOverflowingRecord) {
+  std::vector<StudentRecord> rs(32768);
+  rs.back().status = QStringLiteral("BAJA");
+  StudentRecords query(rs);
+  const QString message = failingRun(query);
+  EXPECT_TRUE(message.contains("32768") && message.contains("Nalumnos")) << message.toStdString();
+  ASSERT_EQ(aut().rowCount(), 1);
+  EXPECT_EQ(cellOf(aut(), 0, "Nalumnos"), "32767");
+  EXPECT_EQ(cellOf(aut(), 0, "EnCurso"), "32767");
+  EXPECT_EQ(cellOf(aut(), 0, "Baja"), "null");
+  EXPECT_EQ(cellOf(serv(), 0, "Mujeres"), "32767");
+  EXPECT_EQ(observer.events.last(), "end");
+}
