@@ -441,3 +441,23 @@ TEST_F(SummaryRunTest, AnAuthorizationBeyondTheSmallCounterStopsAtTheOverflowing
   EXPECT_EQ(cellOf(serv(), 0, "Mujeres"), "32767");
   EXPECT_EQ(observer.events.last(), "end");
 }
+
+TEST_F(SummaryRunTest, ViewsGetOneChangeNoticePerStepNotPerRecord) {
+  int autNotices = 0, servNotices = 0;
+  QObject::connect(&aut(), &Dataset::rowsChanged, [&] { ++autNotices; });
+  QObject::connect(&serv(), &Dataset::rowsChanged, [&] { ++servNotices; });
+  std::vector<StudentRecord> rs(30);
+  for (size_t i = 0; i < rs.size(); ++i) rs[i].autorizacion = QStringLiteral("A%1").arg(i % 3);
+  resumir(rs);
+  EXPECT_EQ(autNotices, 2);       // emptied, counted
+  EXPECT_EQ(servNotices, 2 + 3);  // emptied, counted, one per authorization of the second pass
+  EXPECT_FALSE(aut().signalsBlocked());
+  EXPECT_FALSE(serv().signalsBlocked());
+  EXPECT_EQ(cellOf(serv(), 0, "NAlumnos"), "30");
+
+  autNotices = 0;
+  StudentRecords bad(records({[](StudentRecord& r) { r.beca = "x"; }}));
+  failingRun(bad);
+  EXPECT_EQ(autNotices, 2);
+  EXPECT_FALSE(aut().signalsBlocked());
+}

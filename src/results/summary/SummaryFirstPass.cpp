@@ -38,13 +38,29 @@ void SummaryFirstPass::run(const Dataset& query) {
   // number must fail at the record that holds it.
   const bool readHours = reader.numberMayFail(R::Nhoras);
   const int rows = query.rowCount();
+  // No events are processed during this pass, so the views need one change
+  // notice at its end rather than one per posted row.
+  const bool autBlocked = aut_.blockSignals(true);
+  const bool servBlocked = serv_.blockSignals(true);
+  auto notify = [&] {
+    aut_.blockSignals(autBlocked);
+    serv_.blockSignals(servBlocked);
+    emit aut_.rowsChanged();
+    emit serv_.rowsChanged();
+  };
   try {
     for (int row = 0; row < rows; ++row) countRecord(reader, row, readHours);
-  } catch (...) {
     writeCounts();
+  } catch (...) {
+    try {
+      writeCounts();
+    } catch (...) {
+      // The first failure is the one to report.
+    }
+    notify();
     throw;
   }
-  writeCounts();
+  notify();
 }
 
 void SummaryFirstPass::countRecord(const SummaryRecordReader& reader, int row, bool readHours) {
