@@ -1,0 +1,17 @@
+// Tabulex: enrolment statistics from an institute's Paradox database.
+#include "Application.h"
+#include "ApplicationTitle.h"
+#include "FormatSettings.h"
+#include "PasswordSetting.h"
+#include "TFFiltro.h"
+
+int main(int argc, char** argv) {
+  tabulex::Application app(argc, argv);
+  tabulex::FormatSettings::loadFromSystemLocale();
+
+  // The filter window is the first window and the main one: closing it ends
+  // the run.
+  tabulex::TFFiltro FFiltro({tabulex::programFolder(), tabulex::PasswordSetting::password()});
+  FFiltro.show();
+  return app.exec();
+}
