@@ -167,28 +167,40 @@ double ReportRenderer::paintHeaders(QPainter& painter, const Geometry& g, Report
 
 double ReportRenderer::paintRows(QPainter& painter, const Geometry& g, ReportLayout::Range columns,
                                  ReportLayout::Range rows, double y) const {
+  // Reports run to thousands of pages: the lines go in one stroke per row and
+  // column, and the texts column by column under one clip, drawn at a point
+  // (no per-cell layout or eliding).
   const double h = g.metrics.rowHeight;
+  const double bottom = y + rows.count() * h;
+  std::vector<double> edges{0};
+  for (int c = columns.first; c < columns.end; ++c) {
+    edges.push_back(std::min(edges.back() + g.metrics.columnWidths[c], g.pageWidth));
+  }
+  if (rows.count() > 0 && columns.count() > 0) {
+    painter.setPen(QPen(kGridLine, g.lineWidth));
+    for (int r = 0; r <= rows.count(); ++r) painter.drawLine(QPointF(0, y + r * h), QPointF(edges.back(), y + r * h));
+    for (const double x : edges) painter.drawLine(QPointF(x, y), QPointF(x, bottom));
+  }
+
   const QFontMetricsF metrics(g.cellFont, painter.device());
+  const double baseline = (h - metrics.height()) / 2 + metrics.ascent();
   painter.setFont(g.cellFont);
-  for (int r = rows.first; r < rows.end; ++r, y += h) {
-    double x = 0;
-    for (int c = columns.first; c < columns.end; ++c) {
-      const double w = std::min(g.metrics.columnWidths[c], g.pageWidth - x);
-      const QRectF cell(x, y, w, h);
-      painter.setPen(QPen(kGridLine, g.lineWidth));
-      painter.drawRect(cell);
+  painter.setPen(Qt::black);
+  for (int c = columns.first; c < columns.end; ++c) {
+    const double left = edges[c - columns.first] + g.padding;
+    const double right = edges[c - columns.first + 1] - g.padding;
+    if (right <= left) continue;
+    painter.setClipRect(QRectF(left, y, right - left, bottom - y));
+    const bool numeric = isNumeric(content_.columns[c].type);
+    for (int r = rows.first; r < rows.end; ++r) {
       const QString text = content_.text(r, c);
-      if (!text.isEmpty()) {
-        const QRectF inner = cell.adjusted(g.padding, 0, -g.padding, 0);
-        const int align = isNumeric(content_.columns[c].type) ? Qt::AlignRight : Qt::AlignLeft;
-        painter.setPen(Qt::black);
-        painter.drawText(inner, align | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.elidedText(text, Qt::ElideRight, inner.width()));
-      }
-      x += w;
+      if (text.isEmpty()) continue;
+      const double x = numeric ? right - metrics.horizontalAdvance(text) : left;
+      painter.drawText(QPointF(x, y + (r - rows.first) * h + baseline), text);
     }
   }
-  return y;
+  painter.setClipping(false);
+  return bottom;
 }
 
 void ReportRenderer::paintFooterStrip(QPainter& painter, const Geometry& g, ReportLayout::Range columns, double y) const {
