@@ -15,13 +15,15 @@ QString XmlWriter::stylesheetPath(const QString& path) {
 }
 
 void XmlWriter::write(const QString& path, const GridContent& content, const ExportOptions&) {
-  // Both files are complete before either replaces an existing one.
+  // Both files are complete before either replaces an existing one; the
+  // document, the file the user named, is created first so that its path is
+  // the one an error names.
+  Utf16TextFile out(path);
   const QString xslPath = stylesheetPath(path);
   AtomicFile xsl(xslPath);
   const QByteArray xslText = xmlStylesheetText();
   xsl.write(xslText.constData(), xslText.size());
 
-  Utf16TextFile out(path);
   const QString crlf = QStringLiteral("\r\n");
   const QString lineStart = QStringLiteral("<LINE>");
   const QString lineEnd = QStringLiteral("</LINE>\r\n");
