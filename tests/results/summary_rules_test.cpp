@@ -41,22 +41,12 @@ TEST(SummaryRules, AgeBracketsAtTheirEdges) {
 }
 
 TEST(SummaryRules, SchoolingAndScholarshipNormalisation) {
-  const std::tuple<const char*, const char*, int> schooling[] = {
-      {"12", "8", 8}, {"9", "8", 8}, {"8", "8", 8}, {"-1", "0", 0}, {"", "0", 0}, {"0", "0", 0},
-      {"3", "3", 3},  {"03", "03", 3}, {" 5", " 5", 5}, {"+2", "+2", 2}};
-  for (auto [in, out, level] : schooling) {
-    SCOPED_TRACE(in);
-    EXPECT_EQ(normalisedSchooling(QString::fromLatin1(in)), QString::fromLatin1(out));
-    EXPECT_EQ(schoolingLevel(QString::fromLatin1(in)), level);
-  }
-  const std::tuple<const char*, const char*, int> becas[] = {
-      {"150", "100", 100}, {"101", "100", 100}, {"100", "100", 100}, {"-5", "0", 0},
-      {"", "0", 0},        {"0", "0", 0},       {"1", "1", 1},       {"50", "50", 50}};
-  for (auto [in, out, pct] : becas) {
-    SCOPED_TRACE(in);
-    EXPECT_EQ(normalisedScholarship(QString::fromLatin1(in)), QString::fromLatin1(out));
-    EXPECT_EQ(scholarshipPercent(QString::fromLatin1(in)), pct);
-  }
+  const std::pair<const char*, int> schooling[] = {{"12", 8}, {"9", 8},  {"8", 8},   {"-1", 0}, {"", 0},
+                                                   {"0", 0},  {"3", 3},  {"03", 3}, {" 5", 5}, {"+2", 2}};
+  for (auto [in, level] : schooling) EXPECT_EQ(schoolingLevel(QString::fromLatin1(in)), level) << in;
+  const std::pair<const char*, int> becas[] = {{"150", 100}, {"101", 100}, {"100", 100}, {"-5", 0},
+                                               {"", 0},      {"0", 0},     {"1", 1},     {"50", 50}};
+  for (auto [in, pct] : becas) EXPECT_EQ(scholarshipPercent(QString::fromLatin1(in)), pct) << in;
 }
 
 TEST(SummaryRules, TextsThatAreNoWholeNumberFailWithTheConversionMessage) {
@@ -77,16 +67,11 @@ TEST(SummaryRules, TextsThatAreNoWholeNumberFailWithTheConversionMessage) {
 }
 
 TEST(SummaryRules, SexForCounting) {
-  const std::tuple<const char*, const char*, bool> cases[] = {
-      {"M", "M", true},   {"m", "M", true},    {"F", "F", false},  {"f", "F", false},
-      {"", "F", false},   {"X", "F", false},   {"MASCULINO", "MASCULINO", false},
-      {"masculino", "MASCULINO", false}, {"fem", "FEM", false}, {" M", "F", false}};
-  for (auto [in, out, male] : cases) {
-    SCOPED_TRACE(in);
-    EXPECT_EQ(normalisedSex(QString::fromLatin1(in)), QString::fromLatin1(out));
-    EXPECT_EQ(isMale(QString::fromLatin1(in)), male);
-    EXPECT_EQ(isMale(QString::fromLatin1(in)), normalisedSex(QString::fromLatin1(in)) == QLatin1String("M"));
-  }
+  const std::pair<const char*, bool> cases[] = {{"M", true},  {"m", true},         {"F", false},
+                                                {"f", false}, {"", false},          {"X", false},
+                                                {"MASCULINO", false}, {"masculino", false}, {" M", false},
+                                                {"MM", false}};
+  for (auto [in, male] : cases) EXPECT_EQ(isMale(QString::fromLatin1(in)), male) << in;
 }
 
 TEST(SummaryRules, HoursRoundHalfToEven) {

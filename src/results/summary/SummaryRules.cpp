@@ -28,41 +28,16 @@ QString serviceName(int serviceType) {
   }
 }
 
-QString normalisedSchooling(const QString& text) {
-  if (text.isEmpty()) return QStringLiteral("0");
-  const int v = wholeNumber(text);
-  if (v > 8) return QStringLiteral("8");
-  if (v < 0) return QStringLiteral("0");
-  return text;
-}
-
 int schoolingLevel(const QString& text) {
   if (text.isEmpty()) return 0;
   const int v = wholeNumber(text);
   return v > 8 ? 8 : (v < 0 ? 0 : v);
 }
 
-QString normalisedScholarship(const QString& text) {
-  if (text.isEmpty()) return QStringLiteral("0");
-  const int v = wholeNumber(text);
-  if (v < 0) return QStringLiteral("0");
-  if (v > 100) return QStringLiteral("100");
-  return text;
-}
-
 int scholarshipPercent(const QString& text) {
   if (text.isEmpty()) return 0;
   const int v = wholeNumber(text);
   return v < 0 ? 0 : (v > 100 ? 100 : v);
-}
-
-QString normalisedSex(const QString& text) {
-  QString upper = text;
-  for (QChar& c : upper) {
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-  }
-  if (upper.isEmpty() || (upper[0] != QLatin1Char('F') && upper[0] != QLatin1Char('M'))) return QStringLiteral("F");
-  return upper;
 }
 
 bool isMale(const QString& text) {

@@ -12,23 +12,17 @@ int serviceType(const QString& courseCode, qint64 courseType);
 // "TRADICIONAL", "EBC", "ROCOTRAD", "ROCBOEBC", "CAE", "CE".
 QString serviceName(int serviceType);
 
-// Schooling code: empty reads "0", above 8 becomes "8", below 0 becomes "0",
-// otherwise the text stays as read. Throws SummaryError for a text that is no
-// whole number.
-QString normalisedSchooling(const QString& text);
-// The schooling level 0..8 that the normalised text stands for.
+// Schooling level 0..8 of a schooling code: empty reads 0, above 8 counts as
+// 8, below 0 as 0. A text such as "03" or " 3" stands for its value. Throws
+// SummaryError for a text that is no whole number.
 int schoolingLevel(const QString& text);
 
-// Scholarship percentage: empty reads "0", below 0 becomes "0", above 100
-// becomes "100", otherwise the text stays. Throws as above.
-QString normalisedScholarship(const QString& text);
-// The percentage 0..100 that the normalised text stands for.
+// Scholarship percentage 0..100: empty reads 0, below 0 counts as 0, above
+// 100 as 100. Throws as above.
 int scholarshipPercent(const QString& text);
 
-// Sex code for counting: the text with a-z upper-cased; empty, or not
-// beginning with "F" or "M", becomes "F".
-QString normalisedSex(const QString& text);
-// True when the normalised sex is exactly "M" (the text is "M" or "m").
+// The sex code counts as male when, with a-z upper-cased, it is exactly "M"
+// (so "M" or "m"); any other text, empty or "MASCULINO" included, is female.
 bool isMale(const QString& text);
 
 // The age in whole years: the value cut toward zero (17.9 gives 17).
