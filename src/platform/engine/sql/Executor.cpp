@@ -14,6 +14,12 @@ namespace {
 std::shared_ptr<Column> materialise(const Vector& v, std::size_t n) {
   auto column = std::make_shared<Column>(v.type);
   column->reserve(n);
+  if (v.scalar && v.type == DataType::Text && !v.isNull(0)) {
+    // A constant text (the campus key): one dictionary entry for every row.
+    const std::uint32_t code = column->addToDictionary(std::string(v.textAt(0)));
+    for (std::size_t i = 0; i < n; ++i) column->appendCode(code);
+    return column;
+  }
   std::unordered_map<std::string_view, std::uint32_t> codes;
   for (std::size_t i = 0; i < n; ++i) {
     if (v.isNull(i)) {

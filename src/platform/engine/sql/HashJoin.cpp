@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "EngineError.h"
+#include "TextIndex.h"
 
 namespace tabulex::engine::sql {
 
@@ -24,21 +25,16 @@ class KeyCoder {
     text_ = right.type == DataType::Text;
     asFloat_ = !text_ && (left.type == DataType::Float || right.type == DataType::Float);
     if (!text_) return;
+    // Number the joined table's distinct key texts once, then map each entry
+    // of the other side's dictionary onto them: rows only look codes up.
     const auto& rightDict = right_.dictionary();
-    std::unordered_map<std::string_view, std::uint32_t> ids;
-    ids.reserve(rightDict.size());
+    TextIndex ids(rightDict.size());
     rightIds_.resize(rightDict.size());
-    for (std::size_t k = 0; k < rightDict.size(); ++k) {
-      const auto [it, inserted] = ids.try_emplace(rightDict[k], static_cast<std::uint32_t>(ids.size()));
-      rightIds_[k] = it->second;
-    }
+    for (std::size_t k = 0; k < rightDict.size(); ++k) rightIds_[k] = ids.insert(rightDict[k]);
     distinct_ = ids.size();
     const auto& leftDict = left_.dictionary();
     leftIds_.resize(leftDict.size());
-    for (std::size_t k = 0; k < leftDict.size(); ++k) {
-      const auto it = ids.find(leftDict[k]);
-      leftIds_[k] = it == ids.end() ? kNone : it->second;
-    }
+    for (std::size_t k = 0; k < leftDict.size(); ++k) leftIds_[k] = ids.find(leftDict[k]);
   }
 
   bool text() const { return text_; }
