@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "DemoCatalog.h"
 #include "DemoDates.h"
@@ -109,6 +110,7 @@ class CampusGenerator {
                                   : todayDays - 300 + random_.below(346);
     }
     std::sort(starts.begin(), starts.end());
+    starts_ = starts;
     long serial = 0;
     for (long startDays : starts) {
       const OfferedCourse& course = courses_[static_cast<std::size_t>(random_.below(static_cast<int>(courses_.size())))];
@@ -152,12 +154,67 @@ class CampusGenerator {
       if (!random_.chance(0.005))
         t.schooling = random_.weighted({3, 8, 6, 25, 15, 22, 8, 10, 3});
     }
-    // Every authorization and every student gets at least one enrolment; the
-    // rest are spread at random. Grouped by authorization, as they are keyed in.
+    // Students are ordered by the time they come: each one takes courses among
+    // the authorizations that start near its "home" one (authorizations are in
+    // date order), and never twice the same one. Every student and every
+    // authorization gets at least one enrolment; the rest go to random students.
+    const long window = std::max(2L, authorizations / 25);
+    const auto homeOf = [&](long s) { return s * authorizations / students; };
+    const auto close = [&](long a, long b) { return std::labs(starts_[a] - starts_[b]) <= 240; };
+    std::unordered_set<std::uint64_t> taken;
+    const auto take = [&](long a, long s) {
+      return taken.insert(static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint64_t>(s)).second;
+    };
+    // Nearest free partner to `middle`, walking outwards while partners are
+    // `near`; -1 when there is none. A student (or an authorization) is thus
+    // enrolled at most once in each.
+    const auto nearestFree = [](long middle, long count, auto near, auto free) {
+      bool below = true, above = true;
+      for (long d = 0; below || above; ++d) {
+        below = below && middle - d >= 0 && near(middle - d);
+        if (below && free(middle - d)) return middle - d;
+        above = above && middle + d < count && near(middle + d);
+        if (above && free(middle + d)) return middle + d;
+      }
+      return -1L;
+    };
+    const auto anywhere = [](long) { return true; };
+    const auto nearAuthorization = [&](long s) {
+      const long home = homeOf(s);
+      for (int attempt = 0; attempt < 8; ++attempt) {
+        const long a = home - window + random_.below(static_cast<int>(2 * window + 1));
+        if (a >= 0 && a < authorizations && close(a, home) && take(a, s)) return a;
+      }
+      const auto free = [&](long a) { return take(a, s); };
+      long a = nearestFree(home, authorizations, [&](long c) { return close(c, home); }, free);
+      if (a < 0) a = nearestFree(home, authorizations, anywhere, free);
+      return a < 0 ? home : a;
+    };
+    const auto nearStudent = [&](long a) {
+      const long spread = std::max(1L, window * students / authorizations);
+      const long middle = a * students / authorizations;
+      for (int attempt = 0; attempt < 8; ++attempt) {
+        const long s = middle - spread + random_.below(static_cast<int>(2 * spread + 1));
+        if (s >= 0 && s < students && close(a, homeOf(s)) && take(a, s)) return s;
+      }
+      const auto free = [&](long s) { return take(a, s); };
+      long s = nearestFree(middle, students, [&](long c) { return close(a, homeOf(c)); }, free);
+      if (s < 0) s = nearestFree(middle, students, anywhere, free);
+      return s < 0 ? middle : s;
+    };
     std::vector<std::pair<long, long>> pairs(static_cast<std::size_t>(plan_.enrolments));
     for (long k = 0; k < plan_.enrolments; ++k) {
-      const long a = k < authorizations ? k : random_.below(static_cast<int>(authorizations));
-      const long s = k < students ? k : random_.below(static_cast<int>(students));
+      long a, s;
+      if (k < students) {
+        s = k;
+        a = nearAuthorization(s);
+      } else if (k < students + authorizations) {
+        a = k - students;
+        s = nearStudent(a);
+      } else {
+        s = random_.below(static_cast<int>(students));
+        a = nearAuthorization(s);
+      }
       pairs[static_cast<std::size_t>(k)] = {a, s};
     }
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -247,6 +304,7 @@ class CampusGenerator {
   CampusTables tables_;
   std::vector<OfferedCourse> courses_;
   std::vector<StudentTraits> traits_;
+  std::vector<long> starts_;  // start day of each authorization, in order
 };
 
 std::uint32_t campusSeed(std::uint32_t seed, int number) {

@@ -1,0 +1,100 @@
+#include "SourceDbBuilder.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "SourceDbWriter.h"
+
+namespace tabulex::testsupport {
+
+CampusBuilder& CampusBuilder::addAlumnoCurso(sourcegen::AlumnoCurso row) {
+  tables_.alumnosCursos.push_back(std::move(row));
+  return *this;
+}
+CampusBuilder& CampusBuilder::addProspecto(sourcegen::Prospecto row) {
+  tables_.prospectos.push_back(std::move(row));
+  return *this;
+}
+CampusBuilder& CampusBuilder::addAlumno(sourcegen::Alumno row) {
+  tables_.alumnos.push_back(std::move(row));
+  return *this;
+}
+CampusBuilder& CampusBuilder::addAutorizacion(sourcegen::Autorizacion row) {
+  tables_.autorizaciones.push_back(std::move(row));
+  return *this;
+}
+CampusBuilder& CampusBuilder::addCurso(sourcegen::Curso row) {
+  tables_.cursos.push_back(std::move(row));
+  return *this;
+}
+CampusBuilder& CampusBuilder::addEspecialidad(sourcegen::Especialidad row) {
+  tables_.especialidades.push_back(std::move(row));
+  return *this;
+}
+CampusBuilder& CampusBuilder::addArea(sourcegen::Area row) {
+  tables_.areas.push_back(std::move(row));
+  return *this;
+}
+CampusBuilder& CampusBuilder::omit(const std::string& table) {
+  owner_.omit(key_ + "/" + table);
+  return *this;
+}
+
+SourceDbBuilder::SourceDbBuilder() : removeOnExit_(true) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tabulex-origen-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("No se pudo crear una carpeta temporal en " + pattern);
+  folder_ = pattern;
+}
+
+SourceDbBuilder::SourceDbBuilder(std::filesystem::path folder) : folder_(std::move(folder)) {
+  std::filesystem::create_directories(folder_);
+}
+
+SourceDbBuilder::~SourceDbBuilder() {
+  if (!removeOnExit_) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+SourceDbBuilder& SourceDbBuilder::addPlantel(sourcegen::Plantel row) {
+  db_.planteles.push_back(std::move(row));
+  return *this;
+}
+
+SourceDbBuilder& SourceDbBuilder::addMunicipio(sourcegen::Municipio row) {
+  db_.municipios.push_back(std::move(row));
+  return *this;
+}
+
+SourceDbBuilder& SourceDbBuilder::defaultFolder(std::string name) {
+  db_.defaultFolder = std::move(name);
+  return *this;
+}
+
+CampusBuilder& SourceDbBuilder::campus(const std::string& key) {
+  auto found = campuses_.find(key);
+  if (found == campuses_.end()) {
+    sourcegen::CampusTables& tables = db_.campuses[key];
+    found = campuses_.emplace(key, CampusBuilder(*this, key, tables)).first;
+  }
+  return found->second;
+}
+
+SourceDbBuilder& SourceDbBuilder::omit(const std::string& relativeTable) {
+  omitted_.insert(relativeTable);
+  return *this;
+}
+
+const std::filesystem::path& SourceDbBuilder::write(const std::string& password) {
+  sourcegen::SourceDbWriter writer(folder_, password);
+  writer.write(db_);
+  for (const std::string& table : omitted_) {
+    const auto path = folder_ / (table + ".DB");
+    if (!std::filesystem::remove(path)) throw std::runtime_error("No hay tabla " + table + " que omitir");
+  }
+  return folder_;
+}
+
+std::string SourceDbBuilder::folderWithSlash() const { return folder_.string() + "/"; }
+
+}  // namespace tabulex::testsupport
