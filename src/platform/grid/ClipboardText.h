@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+#include "GridContent.h"
+
+namespace tabulex {
+
+// The text a grid copy puts on the clipboard: the captions line, then one
+// line per row of `content`; cells separated by TAB, lines by CR LF, none
+// after the last line; nothing quoted or escaped.
+QString clipboardText(const GridContent& content);
+
+}  // namespace tabulex

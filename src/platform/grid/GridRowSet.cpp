@@ -1,0 +1,94 @@
+#include "GridRowSet.h"
+
+#include <QHash>
+#include <algorithm>
+#include <numeric>
+
+#include "Dataset.h"
+#include "SortKeys.h"
+
+namespace tabulex {
+
+void GridRowSet::reset(const Dataset* dataset) {
+  dataset_ = dataset;
+  sortAll();
+  refilter();
+}
+
+void GridRowSet::setSort(int field, Qt::SortOrder order) {
+  sortField_ = field;
+  sortOrder_ = order;
+  sortAll();
+  refilter();
+}
+
+void GridRowSet::configure(std::vector<Filter> filters, int sortField, Qt::SortOrder order) {
+  filters_ = std::move(filters);
+  sortField_ = sortField;
+  sortOrder_ = order;
+}
+
+void GridRowSet::setFilters(std::vector<Filter> filters) {
+  filters_ = std::move(filters);
+  refilter();
+}
+
+void GridRowSet::sortAll() {
+  const int n = dataset_ && dataset_->isActive() ? dataset_->rowCount() : 0;
+  sortedAll_.resize(static_cast<size_t>(n));
+  std::iota(sortedAll_.begin(), sortedAll_.end(), 0);
+  if (n == 0 || sortField_ < 0 || sortField_ >= dataset_->fieldCount()) return;
+  // Keys are indexed by row number here, since sortedAll_ starts as 0..n-1.
+  const SortKeys keys(*dataset_, sortField_, sortedAll_);
+  if (sortOrder_ == Qt::AscendingOrder) {
+    std::stable_sort(sortedAll_.begin(), sortedAll_.end(), [&](int a, int b) { return keys.compare(a, b) < 0; });
+  } else {
+    std::stable_sort(sortedAll_.begin(), sortedAll_.end(), [&](int a, int b) { return keys.compare(b, a) < 0; });
+  }
+}
+
+bool GridRowSet::passes(int row, int skipField) const {
+  for (const Filter& f : filters_) {
+    if (f.field == skipField) continue;
+    if (dataset_->displayText(row, f.field).compare(f.text, Qt::CaseInsensitive) != 0) return false;
+  }
+  return true;
+}
+
+void GridRowSet::refilter() {
+  if (filters_.empty()) {
+    visible_ = sortedAll_;
+    return;
+  }
+  visible_.clear();
+  for (int row : sortedAll_) {
+    if (passes(row, -1)) visible_.push_back(row);
+  }
+}
+
+QStringList GridRowSet::distinctValues(int field) const {
+  if (!dataset_ || !dataset_->isActive() || field < 0 || field >= dataset_->fieldCount()) return {};
+  QHash<QString, int> firstRow;
+  std::vector<int> representatives;
+  const int n = dataset_->rowCount();
+  for (int row = 0; row < n; ++row) {
+    if (!passes(row, field)) continue;
+    const QString text = dataset_->displayText(row, field);
+    if (text.isEmpty()) continue;  // an empty filter text means "no filter", so blanks are not offered
+    const QString key = text.toCaseFolded();  // the filter ignores case: so does the list
+    if (!firstRow.contains(key)) {
+      firstRow.insert(key, row);
+      representatives.push_back(row);
+    }
+  }
+  const SortKeys keys(*dataset_, field, representatives);
+  std::vector<int> order(representatives.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys.compare(a, b) < 0; });
+  QStringList values;
+  values.reserve(static_cast<qsizetype>(order.size()));
+  for (int i : order) values << dataset_->displayText(representatives[static_cast<size_t>(i)], field);
+  return values;
+}
+
+}  // namespace tabulex
