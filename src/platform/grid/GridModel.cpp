@@ -23,8 +23,11 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !dataset_ || !rows_) return QVariant();
   const int field = fields_[static_cast<size_t>(index.column())];
-  if (field < 0) return QVariant();
+  if (field < 0 || index.row() >= static_cast<int>(rows_->size())) return QVariant();
   const int row = (*rows_)[static_cast<size_t>(index.row())];
+  // Between a change notice and the coalesced refresh the data set may hold
+  // fewer rows than the view still lists.
+  if (row >= dataset_->rowCount()) return QVariant();
   if (role == Qt::DisplayRole) return dataset_->displayText(row, field);
   if (role == Qt::TextAlignmentRole) {
     const FieldType type = dataset_->field(field).type;

@@ -68,18 +68,21 @@ void GridRowSet::refilter() {
 
 QStringList GridRowSet::distinctValues(int field) const {
   if (!dataset_ || !dataset_->isActive() || field < 0 || field >= dataset_->fieldCount()) return {};
-  QHash<QString, int> firstRow;
+  // Exact texts first (cheap: repeated texts share their data), folding
+  // case only for each new one.
+  QHash<QString, bool> seen;
+  QHash<QString, bool> seenFolded;
   std::vector<int> representatives;
   const int n = dataset_->rowCount();
   for (int row = 0; row < n; ++row) {
     if (!passes(row, field)) continue;
     const QString text = dataset_->displayText(row, field);
-    if (text.isEmpty()) continue;  // an empty filter text means "no filter", so blanks are not offered
-    const QString key = text.toCaseFolded();  // the filter ignores case: so does the list
-    if (!firstRow.contains(key)) {
-      firstRow.insert(key, row);
-      representatives.push_back(row);
-    }
+    if (text.isEmpty() || seen.contains(text)) continue;  // an empty filter means "none": blanks are not offered
+    seen.insert(text, true);
+    const QString folded = text.toCaseFolded();  // the filter ignores case: so does the list
+    if (seenFolded.contains(folded)) continue;
+    seenFolded.insert(folded, true);
+    representatives.push_back(row);
   }
   const SortKeys keys(*dataset_, field, representatives);
   std::vector<int> order(representatives.size());

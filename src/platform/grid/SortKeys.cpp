@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QTime>
 #include <QVariant>
+#include <algorithm>
 
 #include "Dataset.h"
 
@@ -25,32 +27,51 @@ double numberOf(const QVariant& v, FieldType type) {
 
 SortKeys::SortKeys(const Dataset& dataset, int field, const std::vector<int>& rows) {
   const FieldType type = dataset.field(field).type;
-  text_ = type == FieldType::Text;
   const size_t n = rows.size();
   null_.resize(n);
-  if (text_) {
-    texts_.resize(n);
-  } else {
-    numbers_.resize(n);
+  keys_.resize(n);
+  if (type == FieldType::Text) {
+    rankTexts(dataset, field, rows);
+    return;
   }
   for (size_t i = 0; i < n; ++i) {
     const QVariant v = dataset.value(rows[i], field);
     null_[i] = !v.isValid();
-    if (null_[i]) continue;
-    if (text_) {
-      texts_[i] = v.toString();
-    } else {
-      numbers_[i] = numberOf(v, type);
-    }
+    if (!null_[i]) keys_[i] = numberOf(v, type);
   }
 }
 
-int SortKeys::compare(int a, int b) const {
-  if (null_[a] || null_[b]) return static_cast<int>(null_[b]) - static_cast<int>(null_[a]);
-  if (text_) {
-    return texts_[a].compare(texts_[b], Qt::CaseInsensitive);
+// Texts repeat a lot (a column holds a few hundred distinct values over a
+// million rows): comparing their ranks is far cheaper than comparing texts.
+void SortKeys::rankTexts(const Dataset& dataset, int field, const std::vector<int>& rows) {
+  QHash<QString, int> distinct;
+  std::vector<int> ids(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const QVariant v = dataset.value(rows[i], field);
+    null_[i] = !v.isValid();
+    if (null_[i]) continue;
+    auto it = distinct.constFind(v.toString());
+    if (it == distinct.constEnd()) it = distinct.insert(v.toString(), static_cast<int>(distinct.size()));
+    ids[i] = it.value();
   }
-  return numbers_[a] < numbers_[b] ? -1 : (numbers_[b] < numbers_[a] ? 1 : 0);
+  std::vector<QString> texts(static_cast<size_t>(distinct.size()));
+  for (auto it = distinct.constBegin(); it != distinct.constEnd(); ++it) texts[static_cast<size_t>(it.value())] = it.key();
+  std::vector<int> order(texts.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    return texts[static_cast<size_t>(a)].compare(texts[static_cast<size_t>(b)], Qt::CaseInsensitive) < 0;
+  });
+  std::vector<double> rank(texts.size());
+  int r = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    // Texts equal without regard to case share a rank, so the stable sort
+    // keeps their rows in their previous order.
+    if (k > 0 && texts[static_cast<size_t>(order[k])].compare(texts[static_cast<size_t>(order[k - 1])], Qt::CaseInsensitive) != 0) ++r;
+    rank[static_cast<size_t>(order[k])] = r;
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!null_[i]) keys_[i] = rank[static_cast<size_t>(ids[i])];
+  }
 }
 
 }  // namespace tabulex

@@ -1,5 +1,4 @@
 #pragma once
-#include <QString>
 #include <vector>
 
 namespace tabulex {
@@ -7,19 +6,23 @@ namespace tabulex {
 class Dataset;
 
 // Typed sort keys of one field for a set of rows, taken once so that a sort
-// compares plain numbers or texts: numbers, dates and times by value, text
-// without regard to case; null before everything.
+// compares plain numbers: numbers, dates and times by value; texts by their
+// rank among the distinct texts, ordered without regard to case; null
+// before everything.
 class SortKeys {
  public:
   SortKeys(const Dataset& dataset, int field, const std::vector<int>& rows);
   // Compares the keys of rows at positions a and b of the row list given.
-  int compare(int a, int b) const;
+  int compare(int a, int b) const {
+    if (null_[a] || null_[b]) return static_cast<int>(null_[b]) - static_cast<int>(null_[a]);
+    return keys_[a] < keys_[b] ? -1 : (keys_[b] < keys_[a] ? 1 : 0);
+  }
 
  private:
-  bool text_ = false;
+  void rankTexts(const Dataset& dataset, int field, const std::vector<int>& rows);
+
   std::vector<char> null_;
-  std::vector<double> numbers_;
-  std::vector<QString> texts_;
+  std::vector<double> keys_;
 };
 
 }  // namespace tabulex

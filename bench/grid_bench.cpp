@@ -1,0 +1,140 @@
+// GridView over a synthetic 1,000,000-row, 18-column data set (values are
+// computed, nothing is stored per row): attach + show, a filter-row change,
+// the filter drop-down, sorting, select-all, and scrolling from top to
+// bottom. Prints the median of 5 runs of each (offscreen unless
+// QT_QPA_PLATFORM says otherwise).
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Dataset.h"
+#include "GridView.h"
+
+using namespace tabulex;
+
+namespace {
+
+constexpr int kRows = 1000000;
+constexpr int kFields = 18;
+
+// Field f of row r is a function of (r, f): texts from small dictionaries
+// (as the engine's dictionary-encoded columns are), integers, floats, dates.
+class SyntheticDataset : public Dataset {
+ public:
+  SyntheticDataset() {
+    for (int i = 0; i < 200; ++i) words_ << QStringLiteral("Valor %1").arg(i, 3, 10, QLatin1Char('0'));
+    for (int f = 0; f < kFields; ++f) {
+      const FieldType type = f % 4 == 0 ? FieldType::Integer : f % 4 == 2 ? FieldType::Float : f % 6 == 5 ? FieldType::Date : FieldType::Text;
+      fields_.push_back({QStringLiteral("Campo%1").arg(f), type, type == FieldType::Text ? 40 : 0});
+    }
+  }
+  bool isActive() const override { return true; }
+  int fieldCount() const override { return kFields; }
+  FieldDef field(int i) const override { return fields_[static_cast<size_t>(i)]; }
+  int rowCount() const override { return kRows; }
+  bool isNull(int r, int f) const override { return (r + f) % 97 == 0; }
+  QVariant value(int r, int f) const override {
+    if (isNull(r, f)) return QVariant();
+    const quint32 h = static_cast<quint32>(r) * 2654435761u + static_cast<quint32>(f) * 40503u;
+    switch (fields_[static_cast<size_t>(f)].type) {
+      case FieldType::Integer: return QVariant::fromValue<qint64>(h % 100);
+      case FieldType::Float: return (h % 100000) / 100.0;
+      case FieldType::Date: return QDate(2015, 1, 1).addDays(h % 730);
+      default: return words_[static_cast<qsizetype>((h >> 8) % (f + 2 < 10 ? f + 2 : 200))];
+    }
+  }
+
+ private:
+  std::vector<FieldDef> fields_;
+  QStringList words_;
+};
+
+double ms(const std::function<void()>& f) {
+  QElapsedTimer t;
+  t.start();
+  f();
+  return t.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void settle() { QApplication::processEvents(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  SyntheticDataset data;
+  std::vector<double> attach, filter, unfilter, dropDown, sortInt, sortText, selectAll, scrollTotal, scrollWorst;
+  int filtered = 0;
+  for (int run = 0; run < 5; ++run) {
+    auto view = std::make_unique<GridView>();
+    view->resize(1200, 700);
+    attach.push_back(ms([&] {
+      view->setDataset(&data);
+      view->addColumnsForAllFields();
+      view->show();
+      settle();
+      view->tableView()->viewport()->repaint();
+    }));
+    filter.push_back(ms([&] {
+      view->setColumnFilter(1, "Valor 001");  // a text column with 3 values
+      settle();
+    }));
+    filtered = view->visibleRowCount();
+    dropDown.push_back(ms([&] { view->filterValues(5); }));
+    unfilter.push_back(ms([&] {
+      view->setColumnFilter(1, QString());
+      settle();
+    }));
+    sortInt.push_back(ms([&] {
+      view->sortByColumn(4, Qt::AscendingOrder);
+      settle();
+    }));
+    sortText.push_back(ms([&] {
+      view->sortByColumn(7, Qt::DescendingOrder);
+      settle();
+    }));
+    selectAll.push_back(ms([&] {
+      view->selectAllRows();
+      view->selectedViewRows();
+      settle();
+    }));
+    QScrollBar* bar = view->tableView()->verticalScrollBar();
+    double worst = 0;
+    scrollTotal.push_back(ms([&] {
+      const int steps = 100;
+      for (int i = 0; i <= steps; ++i) {
+        worst = std::max(worst, ms([&] {
+                           bar->setValue(static_cast<int>(static_cast<qint64>(bar->maximum()) * i / steps));
+                           view->tableView()->viewport()->repaint();
+                         }));
+      }
+    }));
+    scrollWorst.push_back(worst);
+  }
+  QFile loadFile("/proc/loadavg");
+  const QByteArray load = loadFile.open(QIODevice::ReadOnly) ? loadFile.readLine().trimmed() : QByteArray("?");
+  std::printf("grid: %d rows x %d columns, medians of 5 (ms); load average at the end: %s\n", kRows, kFields, load.constData());
+  std::printf("  attach + show:               %8.1f\n", median(attach));
+  std::printf("  filter row change:           %8.1f  (%d rows pass)\n", median(filter), filtered);
+  std::printf("  filter drop-down values:     %8.1f\n", median(dropDown));
+  std::printf("  filter cleared:              %8.1f\n", median(unfilter));
+  std::printf("  sort, integer column:        %8.1f\n", median(sortInt));
+  std::printf("  sort, text column:           %8.1f\n", median(sortText));
+  std::printf("  select all + read selection: %8.1f\n", median(selectAll));
+  std::printf("  scroll top to bottom, 101 repaints: %8.1f total, worst step %.1f\n", median(scrollTotal), median(scrollWorst));
+  return 0;
+}
