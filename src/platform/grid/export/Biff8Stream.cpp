@@ -71,18 +71,15 @@ void Biff8Stream::appendChars(QByteArray& out, QStringView text, bool latin1) {
   }
 }
 
-Biff8Stream& Biff8Stream::shortString(const QString& text) {
-  const QStringView chars = QStringView(text).left(255);
+Biff8Stream& Biff8Stream::string(const QString& text, bool shortLength) {
+  const QStringView chars = QStringView(text).left(shortLength ? 0xFF : 0xFFFF);
   const bool latin1 = fitsLatin1(chars);
-  u8(static_cast<quint8>(chars.size())).u8(latin1 ? 0 : 1);
-  appendChars(buffer_, chars, latin1);
-  return *this;
-}
-
-Biff8Stream& Biff8Stream::longString(const QString& text) {
-  const QStringView chars = QStringView(text).left(0xFFFF);
-  const bool latin1 = fitsLatin1(chars);
-  u16(static_cast<quint16>(chars.size())).u8(latin1 ? 0 : 1);
+  if (shortLength) {
+    u8(static_cast<quint8>(chars.size()));
+  } else {
+    u16(static_cast<quint16>(chars.size()));
+  }
+  u8(latin1 ? 0 : 1);
   appendChars(buffer_, chars, latin1);
   return *this;
 }

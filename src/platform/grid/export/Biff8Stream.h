@@ -36,8 +36,8 @@ class Biff8Stream {
   // Text with a 1-byte length (sheet and font names) or a 2-byte length,
   // each followed by its flag byte: 8-bit characters when every character
   // fits, UTF-16LE otherwise.
-  Biff8Stream& shortString(const QString& text);
-  Biff8Stream& longString(const QString& text);
+  Biff8Stream& shortString(const QString& text) { return string(text, true); }
+  Biff8Stream& longString(const QString& text) { return string(text, false); }
 
   // Bytes written since the stream began (handed over or buffered).
   qint64 position() const { return handedOver_ + buffer_.size(); }
@@ -55,6 +55,8 @@ class Biff8Stream {
   static void appendChars(QByteArray& out, QStringView text, bool latin1);
 
  private:
+  Biff8Stream& string(const QString& text, bool shortLength);
+
   QByteArray buffer_;
   qint64 handedOver_ = 0;
   qsizetype recordStart_ = -1;

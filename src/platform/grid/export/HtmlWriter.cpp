@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "Markup.h"
+#include "MarkupTable.h"
 #include "Utf16TextFile.h"
 
 namespace tabulex {
@@ -35,38 +36,20 @@ QString cellHtml(const QString& text) {
 }  // namespace
 
 void HtmlWriter::write(const QString& path, const GridContent& content, const ExportOptions&) {
+  static const MarkupTable table{QStringLiteral("<tr>"),
+                                 QStringLiteral("</tr>\r\n"),
+                                 QStringLiteral("<td class=\"s0\" width=\"%1\">"),
+                                 QStringLiteral("<td class=\"s%1\">"),
+                                 QStringLiteral("</td>"),
+                                 QStringLiteral("<td class=\"s3\">&nbsp;</td>"),
+                                 &cellHtml};
   Utf16TextFile out(path);
-  const QString crlf = QStringLiteral("\r\n");
-  const QString rowStart = QStringLiteral("<tr>");
-  const QString rowEnd = QStringLiteral("</tr>\r\n");
-  const QString cellEnd = QStringLiteral("</td>");
-  const int columns = content.columnCount();
-
   out << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n<head>\r\n")
       << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-16\">\r\n")
-      << QStringLiteral("<title>") << escapeMarkup(QFileInfo(path).completeBaseName()) << QStringLiteral("</title>")
-      << crlf << styleSheet() << QStringLiteral("</head>\r\n<body>\r\n<table>\r\n");
-
-  out << rowStart;
-  for (int c = 0; c < columns; ++c) {
-    out << QStringLiteral("<td class=\"s0\" width=\"%1\">").arg(content.columns[c].width)
-        << cellHtml(content.columns[c].caption) << cellEnd;
-  }
-  out << rowEnd;
-
-  std::vector<QString> cellStarts;
-  for (const auto& column : content.columns) {
-    cellStarts.push_back(QStringLiteral("<td class=\"s%1\">").arg(static_cast<int>(dataCellStyle(column.type))));
-  }
-  for (int r = 0; r < content.rowCount(); ++r) {
-    out << rowStart;
-    for (int c = 0; c < columns; ++c) out << cellStarts[c] << cellHtml(content.text(r, c)) << cellEnd;
-    out << rowEnd;
-  }
-
-  out << rowStart;
-  for (int c = 0; c < columns; ++c) out << QStringLiteral("<td class=\"s3\">&nbsp;</td>");
-  out << rowEnd << QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
+      << QStringLiteral("<title>") << escapeMarkup(QFileInfo(path).completeBaseName()) << QStringLiteral("</title>\r\n")
+      << styleSheet() << QStringLiteral("</head>\r\n<body>\r\n<table>\r\n");
+  table.write(out, content);
+  out << QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
   out.commit();
 }
 

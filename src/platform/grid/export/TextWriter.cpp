@@ -7,10 +7,15 @@ namespace tabulex {
 namespace {
 
 bool needsQuotes(const QString& text, const QString& separator) {
-  for (QChar c : text) {
-    if (c == u',' || c == u'"' || c == u'\n' || c == u'\r') return true;
+  // One pass for the usual one-character separator; a million-row grid
+  // passes here for every cell.
+  const char16_t sep = separator.size() == 1 ? separator.front().unicode() : u',';
+  for (const QChar ch : text) {
+    const char16_t c = ch.unicode();
+    if (c <= u',' && (c == u',' || c == u'"' || c == u'\n' || c == u'\r')) return true;
+    if (c == sep) return true;
   }
-  return !separator.isEmpty() && text.contains(separator);
+  return separator.size() > 1 && text.contains(separator);
 }
 
 }  // namespace
@@ -26,9 +31,16 @@ void TextWriter::write(const QString& path, const GridContent& content, const Ex
   Utf16TextFile out(path);
   const int columns = content.columnCount();
   const QString lineEnd = QStringLiteral("\r\n");
+  const bool framed = !options.beginString.isEmpty() || !options.endString.isEmpty();
   const auto cell = [&](int column, const QString& text) {
     if (column > 0) out << options.separator;
-    out << options.beginString << field(text, options.separator) << options.endString;
+    if (framed) out << options.beginString;
+    if (needsQuotes(text, options.separator)) {
+      out << field(text, options.separator);
+    } else {
+      out << text;
+    }
+    if (framed) out << options.endString;
   };
 
   for (int c = 0; c < columns; ++c) cell(c, content.columns[c].caption);

@@ -4,6 +4,7 @@
 
 #include "AtomicFile.h"
 #include "Markup.h"
+#include "MarkupTable.h"
 #include "Utf16TextFile.h"
 #include "XmlStylesheet.h"
 
@@ -15,6 +16,13 @@ QString XmlWriter::stylesheetPath(const QString& path) {
 }
 
 void XmlWriter::write(const QString& path, const GridContent& content, const ExportOptions&) {
+  static const MarkupTable table{QStringLiteral("<LINE>"),
+                                 QStringLiteral("</LINE>\r\n"),
+                                 QStringLiteral("<CELL StyleId=\"0\" Width=\"%1\">"),
+                                 QStringLiteral("<CELL StyleId=\"%1\">"),
+                                 QStringLiteral("</CELL>"),
+                                 QStringLiteral("<CELL StyleId=\"3\"/>"),
+                                 &escapeMarkup};
   // Both files are complete before either replaces an existing one; the
   // document, the file the user named, is created first so that its path is
   // the one an error names.
@@ -23,12 +31,6 @@ void XmlWriter::write(const QString& path, const GridContent& content, const Exp
   AtomicFile xsl(xslPath);
   const QByteArray xslText = xmlStylesheetText();
   xsl.write(xslText.constData(), xslText.size());
-
-  const QString crlf = QStringLiteral("\r\n");
-  const QString lineStart = QStringLiteral("<LINE>");
-  const QString lineEnd = QStringLiteral("</LINE>\r\n");
-  const QString cellEnd = QStringLiteral("</CELL>");
-  const int columns = content.columnCount();
 
   out << QStringLiteral("<?xml version=\"1.0\"?>\r\n<?xml-stylesheet type=\"text/xsl\" href=\"")
       << escapeMarkup(QFileInfo(xslPath).fileName()) << QStringLiteral("\"?>\r\n<CACHE>\r\n<TITLE>")
@@ -40,29 +42,11 @@ void XmlWriter::write(const QString& path, const GridContent& content, const Exp
                .arg(QLatin1String(look.fontWeight), QLatin1String(look.backColor), QLatin1String(look.textAlign));
   }
   out << QStringLiteral("</STYLES>\r\n<LINES ColCount=\"%1\" RowCount=\"%2\">\r\n")
-             .arg(columns)
+             .arg(content.columnCount())
              .arg(static_cast<qint64>(content.rowCount()) + 2);
 
-  out << lineStart;
-  for (int c = 0; c < columns; ++c) {
-    out << QStringLiteral("<CELL StyleId=\"0\" Width=\"%1\">").arg(content.columns[c].width)
-        << escapeMarkup(content.columns[c].caption) << cellEnd;
-  }
-  out << lineEnd;
-
-  std::vector<QString> cellStarts;
-  for (const auto& column : content.columns) {
-    cellStarts.push_back(QStringLiteral("<CELL StyleId=\"%1\">").arg(static_cast<int>(dataCellStyle(column.type))));
-  }
-  for (int r = 0; r < content.rowCount(); ++r) {
-    out << lineStart;
-    for (int c = 0; c < columns; ++c) out << cellStarts[c] << escapeMarkup(content.text(r, c)) << cellEnd;
-    out << lineEnd;
-  }
-
-  out << lineStart;
-  for (int c = 0; c < columns; ++c) out << QStringLiteral("<CELL StyleId=\"3\"/>");
-  out << lineEnd << QStringLiteral("</LINES>\r\n</CACHE>\r\n");
+  table.write(out, content);
+  out << QStringLiteral("</LINES>\r\n</CACHE>\r\n");
 
   xsl.commit();
   out.commit();
