@@ -30,9 +30,11 @@ class SourceDbWriter {
   // One table at `relative` (folder and file name) from rows of any table kind.
   template <class Row>
   void writeTable(const std::filesystem::path& relative, const std::vector<Row>& rows) {
-    pxwrite::ParadoxWriter writer(prepare(relative).string(), TableOf<Row>::fields(), password_);
+    const std::filesystem::path full = prepare(relative);
+    pxwrite::ParadoxWriter writer(full.string(), TableOf<Row>::fields(), password_);
     for (const Row& row : rows) writer.append(TableOf<Row>::values(row));
     writer.close();
+    clearMemoryAddresses(full);
     written_.push_back({relative.generic_string(), rows.size()});
   }
 
@@ -42,6 +44,10 @@ class SourceDbWriter {
  private:
   // Checks the sub-folder name and creates it; returns the table's full path.
   std::filesystem::path prepare(const std::filesystem::path& relative) const;
+  // pxlib stores its own heap addresses in the header's pointer slots, which
+  // readers ignore, the time of writing and an uninitialised byte; zeroing them makes equal tables
+  // equal files.
+  static void clearMemoryAddresses(const std::filesystem::path& table);
 
   std::filesystem::path folder_;
   std::string password_;
