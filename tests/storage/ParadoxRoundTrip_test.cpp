@@ -126,26 +126,31 @@ TEST(ParadoxRoundTrip, TextFollowsTheTableCodePage) {
 
 TEST(ParadoxRoundTrip, EncryptedTableNeedsARegisteredPassword) {
   TempDir dir;
-  const std::string path = dir.file("Secreta.DB");
-  {
-    pxwrite::ParadoxWriter w(path, {{"Id", 'I', 4}, {"Nombre", 'A', 20}}, "clave7x");
-    for (int i = 0; i < 500; ++i) w.append({std::int64_t(i), std::string("Alumno ") + std::to_string(i)});
-  }
-  for (const std::vector<std::string>& wrong : {std::vector<std::string>{}, std::vector<std::string>{"otra", "clave7y"}}) {
-    try {
-      readParadoxTable(path, wrong);
-      FAIL() << "an encrypted table opened without its password";
-    } catch (const EngineError& e) {
-      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("contraseña"), std::string::npos) << e.what();
+  // Several lengths: pxlib's checksum treats lengths that do not divide 256 apart.
+  for (const std::string password : {"kelpav7", "k", "clave-de-dieciseis", "0123456789abcdef"}) {
+    const std::string path = dir.file("Secreta.DB");
+    {
+      pxwrite::ParadoxWriter w(path, {{"Id", 'I', 4}, {"Nombre", 'A', 20}}, password);
+      for (int i = 0; i < 500; ++i) w.append({std::int64_t(i), std::string("Alumno ") + std::to_string(i)});
     }
+    std::string near = password;
+    near.back() = near.back() == 'x' ? 'y' : 'x';
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{}, std::vector<std::string>{"otra", near}}) {
+      try {
+        readParadoxTable(path, wrong);
+        ADD_FAILURE() << "opened without its password " << password;
+      } catch (const EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("contraseña"), std::string::npos) << e.what();
+      }
+    }
+    const auto t = readParadoxTable(path, {"otra", password});
+    ASSERT_EQ(t->rowCount, 500u) << password;
+    EXPECT_EQ(t->columns[0].intAt(499), 499);
+    EXPECT_EQ(t->columns[1].textAt(123), "Alumno 123");
+    EXPECT_NO_THROW(engine::checkParadoxPassword(path, {password}));
+    EXPECT_THROW(engine::checkParadoxPassword(path, {near}), EngineError);
   }
-  const auto t = readParadoxTable(path, {"otra", "clave7x"});
-  ASSERT_EQ(t->rowCount, 500u);
-  EXPECT_EQ(t->columns[0].intAt(499), 499);
-  EXPECT_EQ(t->columns[1].textAt(123), "Alumno 123");
-  EXPECT_NO_THROW(engine::checkParadoxPassword(path, {"clave7x"}));
-  EXPECT_THROW(engine::checkParadoxPassword(path, {"nada"}), EngineError);
 }
 
 TEST(ParadoxRoundTrip, PlainTableOpensWithOrWithoutPasswords) {

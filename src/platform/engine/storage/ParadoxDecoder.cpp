@@ -87,17 +87,11 @@ ParadoxDecoder::ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, 
     table_.columns.back().reserve(header.numRecords);
     slots_.push_back(Slot{f.type, f.offset, f.size, f.decimals, table_.columns.size() - 1, name});
   }
-  dictionaries_.resize(table_.columns.size());
+  interners_.resize(table_.columns.size());
 }
 
 void ParadoxDecoder::appendText(Slot& slot, Column& column, std::string_view raw) {
-  Dictionary& dict = dictionaries_[slot.column];
-  auto it = dict.find(raw);
-  if (it == dict.end()) {
-    const std::uint32_t code = column.addToDictionary(codePage_.toUtf8(raw));
-    it = dict.emplace(std::string(raw), code).first;
-  }
-  column.appendCode(it->second);
+  column.appendCode(interners_[slot.column].intern(raw, column, codePage_));
 }
 
 void ParadoxDecoder::decodeMemo(Slot& slot, Column& column, const std::uint8_t* data) {

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "CodePage.h"
 #include "MemoFile.h"
 #include "ParadoxHeader.h"
 #include "Table.h"
+#include "TextInterner.h"
 
 namespace tabulex::engine {
 
@@ -27,12 +27,6 @@ class ParadoxDecoder {
   void finish();
 
  private:
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-  };
-  using Dictionary = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
-
   struct Slot {
     PxType type;
     int offset;
@@ -51,7 +45,7 @@ class ParadoxDecoder {
   const MemoFile* memo_;
   Table& table_;
   std::vector<Slot> slots_;
-  std::vector<Dictionary> dictionaries_;  // one per column (unused for non-text)
+  std::vector<TextInterner> interners_;  // one per column (unused for non-text)
 };
 
 }  // namespace tabulex::engine

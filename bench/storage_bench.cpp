@@ -1,0 +1,76 @@
+// Writes a 1,000,000-row Paradox table to /tmp (plain and encrypted) and
+// prints the median time of five full reads of each.
+//   storage_bench [rows] [--keep]   (--keep reuses and keeps the written files)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ParadoxReader.h"
+#include "ParadoxWriter.h"
+
+using namespace tabulex;
+
+namespace {
+
+constexpr const char* kPassword = "bench-clave";
+
+void writeTable(const std::string& path, int rows, const std::string& password) {
+  pxwrite::ParadoxWriter w(path,
+                           {{"Code", 'A', 10}, {"Descr", 'A', 40}, {"Opened", 'D', 4}, {"Closed", 'D', 4},
+                            {"Qty", 'S', 2}, {"CustId", 'I', 4}, {"Amount", 'N', 8}, {"Flag", 'A', 1}},
+                           password);
+  char code[16];
+  for (int i = 0; i < rows; ++i) {
+    std::snprintf(code, sizeof code, "C%08d", i);
+    const int day = 1 + i % 28, month = 1 + (i / 28) % 12, year = 2000 + i % 20;
+    w.append({std::string(code), "Description of item " + std::to_string(i % 250000) + ", batch " + std::to_string(i % 997),
+              pxwrite::PxDate{year, month, day},
+              i % 3 == 0 ? pxwrite::PxValue{} : pxwrite::PxValue{pxwrite::PxDate{year + 1, month, day}},
+              std::int64_t(i % 200 - 100), std::int64_t(i % 250000), (i % 10000) / 4.0,
+              std::string(1, static_cast<char>('A' + i % 3))});
+  }
+}
+
+double medianReadSeconds(const std::string& path, const std::vector<std::string>& passwords, std::size_t& rows) {
+  std::vector<double> times;
+  for (int run = 0; run < 5; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto table = engine::readParadoxTable(path, passwords);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    rows = table->rowCount;
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const bool keep = argc > 2 && std::string(argv[2]) == "--keep";
+  struct Case {
+    const char* label;
+    std::string path;
+    std::string password;
+  };
+  const Case cases[] = {{"plain", "/tmp/tabulex-storage-bench.db", ""},
+                        {"encrypted", "/tmp/tabulex-storage-bench-enc.db", kPassword}};
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* existing = keep ? std::fopen(c.path.c_str(), "rb") : nullptr;
+    if (existing) std::fclose(existing);
+    else writeTable(c.path, rows, c.password);
+    const double written = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::size_t read = 0;
+    const std::vector<std::string> passwords =
+        c.password.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.password};
+    const double median = medianReadSeconds(c.path, passwords, read);
+    std::printf("%-9s %zu rows: written in %.1f s (pxlib), read median of 5: %.3f s\n", c.label, read, written, median);
+    std::fflush(stdout);
+    if (!keep) std::remove(c.path.c_str());
+  }
+  return 0;
+}
