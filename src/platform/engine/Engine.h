@@ -8,6 +8,10 @@
 
 namespace tabulex::engine {
 
+namespace sql {
+class KeyMapCache;
+}
+
 // Runs one SELECT statement of the local dialect over the tables of a folder.
 // Read-only by construction. Throws EngineError on any failure.
 class Engine {
@@ -21,6 +25,8 @@ class Engine {
 
  private:
   std::shared_ptr<Catalog> catalog_;
+  // Join key maps kept between statements over the same cached tables.
+  std::shared_ptr<sql::KeyMapCache> keyMaps_;
 };
 
 }  // namespace tabulex::engine

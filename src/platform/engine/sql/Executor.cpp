@@ -77,6 +77,41 @@ void Executor::filter(RowSet& rows, int stage) const {
   }
 }
 
+void Executor::prefilter(RowSet& rows, int stage, std::vector<bool>& done) const {
+  for (const BoundJoin& join : select_.joins) {
+    const auto u = static_cast<std::size_t>(join.table);
+    if (join.table <= stage || done[u]) continue;
+    bool ready = true;
+    for (const JoinKey& key : join.keys) ready = ready && key.left->table <= stage;
+    if (!ready) continue;
+    // The WHERE parts that read only the later table.
+    std::vector<const BoundExpr*> parts;
+    for (const auto& condition : select_.conditions)
+      if (condition->tables == (std::uint64_t{1} << join.table)) parts.push_back(condition.get());
+    if (parts.empty()) continue;
+    done[u] = true;
+    // Decide them once per row of that table, plus once for "no partner".
+    const Table& table = *select_.tables[u].table;
+    RowSet own;
+    own.count = table.rowCount + 1;
+    own.rows.resize(select_.tables.size());
+    own.rows[u].resize(own.count);
+    std::iota(own.rows[u].begin(), own.rows[u].end() - 1, 0u);
+    own.rows[u].back() = ResultColumn::kNoRow;
+    std::vector<std::uint8_t> pass(own.count, 1);
+    for (const BoundExpr* part : parts) {
+      const auto truth = Evaluator(own).truth(*part);
+      for (std::size_t r = 0; r < own.count; ++r) pass[r] = pass[r] && truth[r] == kTrue;
+    }
+    // A row without partner would pass: the filter cannot start early.
+    if (pass.back()) continue;
+    pass.pop_back();
+    // Rows whose key meets no passing partner cannot end in the result:
+    // drop them now, before the joins in between multiply the work.
+    HashJoin(select_, join, keyMaps_, &pass).keepMatched(rows);
+  }
+}
+
 std::shared_ptr<ResultSet> Executor::run() const {
   RowSet rows;
   rows.rows.resize(select_.tables.size());
@@ -87,9 +122,12 @@ std::shared_ptr<ResultSet> Executor::run() const {
   // Each WHERE part runs as soon as its tables are there: joins never drop a
   // left row, so filtering early gives the same rows with less work.
   filter(rows, 0);
+  std::vector<bool> prefiltered(select_.tables.size(), false);
+  prefilter(rows, 0, prefiltered);
   for (const BoundJoin& join : select_.joins) {
-    HashJoin(join, *select_.tables[static_cast<std::size_t>(join.table)].table).apply(rows);
+    HashJoin(select_, join, keyMaps_).apply(rows);
     filter(rows, join.table);
+    prefilter(rows, join.table, prefiltered);
   }
   if (!select_.order.empty()) {
     const auto perm = Sorter(select_).order(rows);

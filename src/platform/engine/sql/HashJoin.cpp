@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "EngineError.h"
+#include "KeyMapCache.h"
 #include "TextIndex.h"
 
 namespace tabulex::engine::sql {
@@ -14,6 +15,7 @@ namespace tabulex::engine::sql {
 namespace {
 constexpr std::uint32_t kNone = UINT32_MAX;
 constexpr std::uint32_t kNoRow = ResultColumn::kNoRow;
+}  // namespace
 
 // Turns the values of one key pair into comparable 64-bit codes: a text is
 // the number of its distinct text among the joined table's key texts, a
@@ -21,28 +23,36 @@ constexpr std::uint32_t kNoRow = ResultColumn::kNoRow;
 // sides become floats).
 class KeyCoder {
  public:
-  KeyCoder(const BoundExpr& left, const BoundExpr& right) : left_(*left.column), right_(*right.column) {
+  KeyCoder(const BoundExpr& left, const BoundExpr& right, const BoundSelect& select, KeyMapCache* cache)
+      : left_(*left.column), right_(*right.column) {
     text_ = right.type == DataType::Text;
     asFloat_ = !text_ && (left.type == DataType::Float || right.type == DataType::Float);
     if (!text_) return;
+    if (cache && (map_ = cache->find(&left_, &right_))) return;
     // Number the joined table's distinct key texts once, then map each entry
     // of the other side's dictionary onto them: rows only look codes up.
+    auto map = std::make_shared<KeyMap>();
     const auto& rightDict = right_.dictionary();
     TextIndex ids(rightDict.size());
-    rightIds_.resize(rightDict.size());
-    for (std::size_t k = 0; k < rightDict.size(); ++k) rightIds_[k] = ids.insert(rightDict[k]);
-    distinct_ = ids.size();
+    map->rightIds.resize(rightDict.size());
+    for (std::size_t k = 0; k < rightDict.size(); ++k) map->rightIds[k] = ids.insert(rightDict[k]);
+    map->distinct = ids.size();
     const auto& leftDict = left_.dictionary();
-    leftIds_.resize(leftDict.size());
-    for (std::size_t k = 0; k < leftDict.size(); ++k) leftIds_[k] = ids.find(leftDict[k]);
+    map->leftIds.resize(leftDict.size());
+    for (std::size_t k = 0; k < leftDict.size(); ++k) map->leftIds[k] = ids.find(leftDict[k]);
+    map_ = map;
+    if (cache) {
+      cache->store(&left_, select.tables[static_cast<std::size_t>(left.table)].table, &right_,
+                   select.tables[static_cast<std::size_t>(right.table)].table, map_);
+    }
   }
 
   bool text() const { return text_; }
-  std::size_t distinctTexts() const { return distinct_; }
+  std::size_t distinctTexts() const { return map_->distinct; }
 
   // False when the value is null or cannot match any row.
-  bool rightKey(std::uint32_t row, std::int64_t& key) const { return code(right_, rightIds_, row, key); }
-  bool leftKey(std::uint32_t row, std::int64_t& key) const { return code(left_, leftIds_, row, key); }
+  bool rightKey(std::uint32_t row, std::int64_t& key) const { return code(right_, map_ ? map_->rightIds : none_, row, key); }
+  bool leftKey(std::uint32_t row, std::int64_t& key) const { return code(left_, map_ ? map_->leftIds : none_, row, key); }
 
  private:
   bool code(const Column& c, const std::vector<std::uint32_t>& ids, std::uint32_t row, std::int64_t& key) const {
@@ -67,9 +77,8 @@ class KeyCoder {
   const Column& right_;
   bool text_ = false;
   bool asFloat_ = false;
-  std::size_t distinct_ = 0;
-  std::vector<std::uint32_t> rightIds_;
-  std::vector<std::uint32_t> leftIds_;
+  std::shared_ptr<const KeyMap> map_;  // text keys only
+  std::vector<std::uint32_t> none_;
 };
 
 // Maps key values to dense group numbers. One text key is dense already; a
@@ -186,42 +195,62 @@ class GroupIndex {
   std::unordered_map<std::string, std::uint32_t> tuples_;
   std::string buffer_;
 };
-}  // namespace
 
-void HashJoin::apply(RowSet& rows) const {
-  const std::size_t rightRows = right_.rowCount;
-  std::vector<KeyCoder> coders;
-  coders.reserve(join_.keys.size());
-  for (const JoinKey& key : join_.keys) coders.emplace_back(*key.left, *key.right);
-  GroupIndex index(coders, rightRows);
+HashJoin::HashJoin(const BoundSelect& select, const BoundJoin& join, KeyMapCache* cache,
+                   const std::vector<std::uint8_t>* rightMask)
+    : join_(join) {
+  const std::size_t rightRows = select.tables[static_cast<std::size_t>(join.table)].table->rowCount;
+  coders_.reserve(join_.keys.size());
+  for (const JoinKey& key : join_.keys) coders_.emplace_back(*key.left, *key.right, select, cache);
+  index_ = std::make_unique<GroupIndex>(coders_, rightRows);
 
   // Group the joined table's rows by key: groupStart/groupRows in row order.
   std::vector<std::uint32_t> rightGroup(rightRows);
-  for (std::uint32_t r = 0; r < rightRows; ++r) rightGroup[r] = index.addRight(r);
-  std::vector<std::uint32_t> groupStart(index.groups() + 1, 0);
+  for (std::uint32_t r = 0; r < rightRows; ++r)
+    rightGroup[r] = rightMask && !(*rightMask)[r] ? kNone : index_->addRight(r);
+  groupStart_.assign(index_->groups() + 1, 0);
   for (std::uint32_t g : rightGroup)
-    if (g != kNone) ++groupStart[g + 1];
-  for (std::size_t g = 0; g < index.groups(); ++g) groupStart[g + 1] += groupStart[g];
-  std::vector<std::uint32_t> groupRows(groupStart.back());
-  {
-    std::vector<std::uint32_t> fill(groupStart.begin(), groupStart.end() - 1);
-    for (std::uint32_t r = 0; r < rightRows; ++r)
-      if (rightGroup[r] != kNone) groupRows[fill[rightGroup[r]]++] = r;
-  }
+    if (g != kNone) ++groupStart_[g + 1];
+  for (std::size_t g = 0; g < index_->groups(); ++g) groupStart_[g + 1] += groupStart_[g];
+  groupRows_.resize(groupStart_.back());
+  std::vector<std::uint32_t> fill(groupStart_.begin(), groupStart_.end() - 1);
+  for (std::uint32_t r = 0; r < rightRows; ++r)
+    if (rightGroup[r] != kNone) groupRows_[fill[rightGroup[r]]++] = r;
+}
 
-  // Probe: one group per joined row.
+HashJoin::~HashJoin() = default;
+
+std::vector<std::uint32_t> HashJoin::probe(const RowSet& rows) {
+  std::vector<std::uint32_t> groups(rows.count);
+  std::vector<const std::uint32_t*> keyRows(coders_.size());
+  for (std::size_t k = 0; k < coders_.size(); ++k)
+    keyRows[k] = rows.rows[static_cast<std::size_t>(join_.keys[k].left->table)].data();
+  std::vector<std::uint32_t> current(coders_.size());
+  for (std::size_t i = 0; i < rows.count; ++i) {
+    for (std::size_t k = 0; k < coders_.size(); ++k) current[k] = keyRows[k][i];
+    const std::uint32_t g = index_->findLeft(current);
+    groups[i] = g == kNone || groupStart_[g] == groupStart_[g + 1] ? kNone : g;
+  }
+  return groups;
+}
+
+void HashJoin::keepMatched(RowSet& rows) {
+  const auto groups = probe(rows);
+  std::vector<std::uint32_t> keep;
+  keep.reserve(rows.count);
+  for (std::size_t i = 0; i < rows.count; ++i)
+    if (groups[i] != kNone) keep.push_back(static_cast<std::uint32_t>(i));
+  if (keep.size() != rows.count) rows.select(keep);
+}
+
+void HashJoin::apply(RowSet& rows) {
   const std::size_t n = rows.count;
-  std::vector<std::uint32_t> probe(n);
-  std::vector<std::uint32_t> keyRows(coders.size());
+  const auto groups = probe(rows);
   std::size_t total = 0;
   bool oneToOne = true;
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t k = 0; k < coders.size(); ++k)
-      keyRows[k] = rows.rows[static_cast<std::size_t>(join_.keys[k].left->table)][i];
-    const std::uint32_t g = index.findLeft(keyRows);
-    probe[i] = g;
-    const std::size_t matches = g == kNone ? 0 : groupStart[g + 1] - groupStart[g];
-    const std::size_t produced = matches == 0 ? (join_.left ? 1 : 0) : matches;
+    const std::uint32_t g = groups[i];
+    const std::size_t produced = g == kNone ? (join_.left ? 1 : 0) : groupStart_[g + 1] - groupStart_[g];
     oneToOne = oneToOne && produced == 1;
     total += produced;
   }
@@ -230,31 +259,30 @@ void HashJoin::apply(RowSet& rows) const {
   std::vector<std::uint32_t>& joined = rows.rows[static_cast<std::size_t>(join_.table)];
   if (oneToOne) {
     joined.resize(n);
-    for (std::size_t i = 0; i < n; ++i) joined[i] = probe[i] == kNone ? kNoRow : groupRows[groupStart[probe[i]]];
+    for (std::size_t i = 0; i < n; ++i) joined[i] = groups[i] == kNone ? kNoRow : groupRows_[groupStart_[groups[i]]];
     return;
   }
   // Some rows repeat (several partners) or drop out (inner join): expand.
   std::vector<std::uint32_t> origin;
+  std::vector<std::uint32_t> partners;
   origin.reserve(total);
-  joined.clear();
-  joined.reserve(total);
+  partners.reserve(total);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t g = probe[i];
-    if (g == kNone || groupStart[g] == groupStart[g + 1]) {
+    const std::uint32_t g = groups[i];
+    if (g == kNone) {
       if (!join_.left) continue;
       origin.push_back(static_cast<std::uint32_t>(i));
-      joined.push_back(kNoRow);
+      partners.push_back(kNoRow);
       continue;
     }
-    for (std::uint32_t m = groupStart[g]; m < groupStart[g + 1]; ++m) {
+    for (std::uint32_t m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
       origin.push_back(static_cast<std::uint32_t>(i));
-      joined.push_back(groupRows[m]);
+      partners.push_back(groupRows_[m]);
     }
   }
-  std::vector<std::uint32_t> saved;
-  saved.swap(joined);
-  rows.select(origin);  // repeats the earlier tables' rows; `joined` is empty meanwhile
-  rows.rows[static_cast<std::size_t>(join_.table)].swap(saved);
+  joined.clear();
+  rows.select(origin);  // repeats the earlier tables' rows; the joined table's is empty meanwhile
+  joined.swap(partners);
 }
 
 }  // namespace tabulex::engine::sql
