@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -17,7 +18,7 @@ using namespace tabulex;
 
 namespace {
 
-constexpr int kRecords = 1000000;
+int kRecords = 1000000;  // a first argument sets another count (for profiling)
 constexpr int kAuthorizations = 20000;
 constexpr int kCourses = 1500;
 
@@ -112,6 +113,8 @@ Times runOnce(const std::vector<Record>& records, MemTable& aut, MemTable& serv)
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  if (argc > 1) kRecords = std::max(1, std::atoi(argv[1]));
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   std::mt19937 rng(7);
   std::vector<Record> records;
   records.reserve(kRecords);
@@ -132,7 +135,7 @@ int main(int argc, char** argv) {
   QObject::connect(&serv, &Dataset::rowsChanged, [&] { ++notices; });
 
   std::vector<double> times, cpu;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < runs; ++i) {
     const Times t = runOnce(records, aut, serv);
     times.push_back(t.wall);
     cpu.push_back(t.cpu);
@@ -141,7 +144,7 @@ int main(int argc, char** argv) {
   std::sort(cpu.begin(), cpu.end());
   std::printf("memtable: %d records, 2 x (Locate+Edit+Post) each, %d authorization rows, %d service rows\n",
               kRecords, aut.rowCount(), serv.rowCount());
-  std::printf("median of 5: %.1f ms wall (min %.1f, max %.1f), %.1f ms CPU; %.0f ns CPU per Locate+Edit+Post\n",
-              times[2], times.front(), times.back(), cpu[2], cpu[2] * 1e6 / (2.0 * kRecords));
+  std::printf("median of %d: %.1f ms wall (min %.1f, max %.1f), %.1f ms CPU; %.0f ns CPU per Locate+Edit+Post\n", runs,
+              times[times.size() / 2], times.front(), times.back(), cpu[cpu.size() / 2], cpu[cpu.size() / 2] * 1e6 / (2.0 * kRecords));
   return 0;
 }

@@ -174,7 +174,8 @@ bool KeyIndex::cellEquals(size_t i, const QVariant& cell, const KeyValue& key) c
   // The usual cases compare in place, without copying the stored value.
   const int id = cell.typeId();
   if (id == QMetaType::QString && key.kind == KeyValue::Text) {
-    return static_cast<const QString*>(cell.constData())->compare(key.text, caseInsensitive_ ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+    const QString& stored = *static_cast<const QString*>(cell.constData());
+    return stored == key.text || (caseInsensitive_ && stored.compare(key.text, Qt::CaseInsensitive) == 0);
   }
   if (id == QMetaType::LongLong && key.kind == KeyValue::Integral) {
     return *static_cast<const qint64*>(cell.constData()) == key.integral;

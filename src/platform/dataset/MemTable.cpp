@@ -79,7 +79,15 @@ struct MemTable::Impl : KeyCells {
 
   static quint64 nameHash(const QString& name) {
     quint64 h = 1469598103934665603ULL;
-    for (QChar c : name) h = (h ^ c.toCaseFolded().unicode()) * 1099511628211ULL;
+    for (QChar c : name) {
+      char16_t u = c.unicode();
+      if (u < 128) {
+        if (u >= 'A' && u <= 'Z') u += 32;
+      } else {
+        u = c.toCaseFolded().unicode();
+      }
+      h = (h ^ u) * 1099511628211ULL;
+    }
     return h;
   }
 
@@ -90,7 +98,11 @@ struct MemTable::Impl : KeyCells {
 
   int findField(const QString& name) const {
     auto it = fieldByHash.find(nameHash(name));
-    if (it != fieldByHash.end() && cols[it->second].def.name.compare(name, Qt::CaseInsensitive) == 0) return it->second;
+    if (it != fieldByHash.end()) {
+      const QString& found = cols[it->second].def.name;
+      // Callers mostly spell the name as declared: the exact test is cheap.
+      if (found == name || found.compare(name, Qt::CaseInsensitive) == 0) return it->second;
+    }
     const QString wanted = name.trimmed();
     for (int i = 0; i < nf(); ++i) {
       if (cols[i].def.name.compare(wanted, Qt::CaseInsensitive) == 0) return i;
@@ -131,7 +143,7 @@ struct MemTable::Impl : KeyCells {
       fail(QStringLiteral("El valor %1 está fuera del rango del campo %2 (%3..%4)")
                .arg(v).arg(c.def.name).arg(lo).arg(hi));
     }
-    put(f, QVariant::fromValue<qint64>(v));
+    put(f, QVariant(static_cast<qlonglong>(v)));  // the direct constructor, not the generic one
   }
 
   void putText(int f, QString s) {
