@@ -1,0 +1,75 @@
+// What the case files cannot show: the shape of the result (plain columns
+// point into the source tables, computed ones hold their values) and statements
+// run again after a table changed on disk, with tables and join keys cached.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Engine.h"
+#include "ParadoxWriter.h"
+#include "TempFolder.h"
+#include "sql/CellText.h"
+
+using namespace tabulex;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeKeys(const fs::path& path, const std::vector<std::pair<std::string, std::int64_t>>& rows) {
+  pxwrite::ParadoxWriter w(path.string(), {{"Clave", 'A', 10}, {"Valor", 'I', 4}});
+  for (const auto& [k, v] : rows) w.append({k, v});
+  w.close();
+}
+
+std::vector<std::string> column(const engine::ResultSet& result, int c) {
+  std::vector<std::string> out;
+  for (std::size_t r = 0; r < result.rowCount; ++r) out.push_back(engine::sql::cellText(result.columns[c], r));
+  return out;
+}
+
+const char* const kJoin =
+    "Select Uno.Clave, Dos.Valor, Dos.Valor * 2 as Doble, \"K\" as k from Uno left join \"sub\\Dos\" on "
+    "Dos.Clave = Uno.Clave order by Clave";
+
+TEST(EngineResult, PlainColumnsReferenceTheSourceAndComputedOnesHoldValues) {
+  enginetest::TempFolder dir;
+  fs::create_directories(dir.path() / "sub");
+  writeKeys(dir.path() / "Uno.DB", {{"b", 1}, {"a", 2}, {"c", 3}});
+  writeKeys(dir.path() / "sub" / "Dos.DB", {{"a", 10}, {"b", 20}});
+  const engine::Engine engine;
+  const auto result = engine.execute(dir.path().string() + "/", kJoin, {});
+  ASSERT_EQ(result->columnCount(), 4u);
+  EXPECT_NE(result->columns[0].source, nullptr);
+  EXPECT_NE(result->columns[0].rowMap, nullptr);
+  EXPECT_EQ(result->columns[0].computed, nullptr);
+  EXPECT_NE(result->columns[1].source, nullptr);
+  EXPECT_EQ(result->columns[2].source, nullptr);
+  EXPECT_NE(result->columns[2].computed, nullptr);
+  EXPECT_EQ(result->columns[3].size, 1);
+  EXPECT_EQ(result->columnIndex("DOBLE"), 2);
+  EXPECT_EQ(column(*result, 0), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(column(*result, 1), (std::vector<std::string>{"10", "20", ""}));
+  EXPECT_EQ(column(*result, 2), (std::vector<std::string>{"20", "40", ""}));
+}
+
+TEST(EngineResult, ARunAfterATableChangedSeesTheNewRows) {
+  enginetest::TempFolder dir;
+  fs::create_directories(dir.path() / "sub");
+  const fs::path dos = dir.path() / "sub" / "Dos.DB";
+  writeKeys(dir.path() / "Uno.DB", {{"b", 1}, {"a", 2}, {"c", 3}});
+  writeKeys(dos, {{"a", 10}, {"b", 20}});
+  const engine::Engine engine;
+  const std::string folder = dir.path().string() + "/";
+  const auto first = engine.execute(folder, kJoin, {});
+  EXPECT_EQ(column(*engine.execute(folder, kJoin, {}), 1), (std::vector<std::string>{"10", "20", ""}));
+
+  writeKeys(dos, {{"c", 30}, {"a", 11}, {"c", 31}, {"zz", 5}});
+  fs::last_write_time(dos, fs::last_write_time(dos) + std::chrono::seconds(2));
+  const auto second = engine.execute(folder, kJoin, {});
+  EXPECT_EQ(column(*second, 0), (std::vector<std::string>{"a", "b", "c", "c"}));
+  EXPECT_EQ(column(*second, 1), (std::vector<std::string>{"11", "", "30", "31"}));
+  // The first result still reads the table it was made from.
+  EXPECT_EQ(column(*first, 1), (std::vector<std::string>{"10", "20", ""}));
+}
+
+}  // namespace
