@@ -281,6 +281,11 @@ TEST_F(GridFixture, NavigatorMovesFocusAndKeepsABookmark) {
   EXPECT_EQ(view.currentViewRow(), 1);
   press(GridNavigator::First);
   EXPECT_EQ(view.currentViewRow(), 0);
+  QTableView* table = view.tableView();
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(3, 1)).center());
+  EXPECT_EQ(view.infoText(), "Registro 4 de 5") << "a click moves the focused record";
+  QTest::keyClick(table, Qt::Key_Up);
+  EXPECT_EQ(view.infoText(), "Registro 3 de 5");
   view.setColumnFilter(column("Area"), "Arte");
   press(GridNavigator::Filter);
   EXPECT_EQ(view.visibleRowCount(), 5);

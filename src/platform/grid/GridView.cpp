@@ -48,6 +48,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     if (!rebuilding_ && c >= 0 && c < columnCount()) columns_[static_cast<size_t>(c)].width = size;
   });
   connect(view_, &GridTableView::copyRequested, this, [this] { CopyToClipboard(false); });
+  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateInfo(); });
   connect(navigator_, &GridNavigator::clicked, this, &GridView::navigate);
   rebuildModel();
 }
