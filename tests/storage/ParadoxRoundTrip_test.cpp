@@ -135,7 +135,7 @@ TEST(ParadoxRoundTrip, EncryptedTableNeedsARegisteredPassword) {
     }
     std::string near = password;
     near.back() = near.back() == 'x' ? 'y' : 'x';
-    for (const std::vector<std::string>& wrong : {std::vector<std::string>{}, std::vector<std::string>{"otra", near}}) {
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{}, std::vector<std::string>{"otra", near, std::string(300, 'k')}}) {
       try {
         readParadoxTable(path, wrong);
         ADD_FAILURE() << "opened without its password " << password;

@@ -206,6 +206,8 @@ ParadoxWriter::ParadoxWriter(const std::string& path, const std::vector<PxField>
     : d(new Impl(path, fields, codePage)) {
   try {
     if (fields.empty()) d->fail("la tabla no tiene campos");
+    // pxlib's checksum overruns its buffer beyond 256 bytes.
+    if (password.size() > 256) d->fail("la contraseña es demasiado larga");
     for (const PxField& f : fields) {
       if (pxType(f.type) < 0) d->fail("tipo de campo '" + std::string(1, f.type) + "' no admitido en " + f.name);
       if (f.type == 'A' && (f.size < 1 || f.size > 255)) d->fail("tamaño no válido del campo " + f.name);

@@ -11,7 +11,8 @@ std::vector<DataBlock> walkDataBlocks(std::vector<std::uint8_t>& file, std::size
   std::vector<int> seenFrom(static_cast<std::size_t>(h.fileBlocks) + 1, -1);
   std::uint64_t total = 0;
   int previous = 0;
-  int number = h.numRecords == 0 && h.firstBlock == 0 ? 0 : h.firstBlock;
+  // An emptied table may keep a block in its chain; with no records there is nothing to read.
+  int number = h.numRecords == 0 ? 0 : h.firstBlock;
   while (number != 0) {
     const std::string which = "el bloque " + std::to_string(number);
     if (number < 0 || number > h.fileBlocks) {

@@ -10,7 +10,10 @@ void px_decrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long 
 namespace tabulex::engine::pxcrypt {
 
 std::uint32_t passwordChecksum(const std::string& password) {
-  if (password.empty()) return 0;
+  // pxlib overruns a 256-byte buffer on longer passwords (and aborts);
+  // Paradox's own are far shorter, so such a text can open nothing.
+  constexpr std::size_t kLongest = 256;
+  if (password.empty() || password.size() > kLongest) return 0;
   return static_cast<std::uint32_t>(px_passwd_checksum(password.c_str()));
 }
 
