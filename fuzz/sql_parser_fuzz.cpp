@@ -9,6 +9,7 @@
 #include "EngineError.h"
 #include "sql/Binder.h"
 #include "sql/Executor.h"
+#include "sql/KeyMapCache.h"
 #include "sql/Parser.h"
 
 using namespace tabulex::engine;
@@ -83,11 +84,12 @@ class FuzzCatalog : public Catalog {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static FuzzCatalog catalog;
+  static sql::KeyMapCache keyMaps;
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
     const sql::AstSelect statement = sql::Parser(text).parseStatement();
     const sql::BoundSelect bound = sql::Binder(catalog, "/fuzz/", {}).bind(statement);
-    const auto result = sql::Executor(bound).run();
+    const auto result = sql::Executor(bound, &keyMaps).run();
     // Read every cell, as a grid would.
     for (const ResultColumn& column : result->columns) {
       for (std::size_t r = 0; r < result->rowCount; ++r) {

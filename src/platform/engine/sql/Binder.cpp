@@ -31,6 +31,17 @@ std::unique_ptr<BoundExpr> node(Kind kind, DataType type, const AstExpr& e) {
   return b;
 }
 
+// A node over two operands: its tables are theirs.
+std::unique_ptr<BoundExpr> binary(Kind kind, DataType type, const AstExpr& e, std::unique_ptr<BoundExpr> l,
+                                  std::unique_ptr<BoundExpr> r) {
+  auto b = node(kind, type, e);
+  b->op = e.op;
+  b->tables = l->tables | r->tables;
+  b->operands.push_back(std::move(l));
+  b->operands.push_back(std::move(r));
+  return b;
+}
+
 bool isTextConstant(const BoundExpr& b) { return b.kind == Kind::Constant && b.type == DataType::Text && !b.constant.null; }
 bool isNullConstant(const BoundExpr& b) { return b.kind == Kind::Constant && b.constant.null; }
 
@@ -318,12 +329,7 @@ std::unique_ptr<BoundExpr> Binder::bindArith(const AstExpr& e, int visibleTables
     throw EngineError(std::string("No se puede aplicar '") + kOps[static_cast<int>(e.op)] + "' a " + typeName(lt) +
                       " y " + typeName(rt) + at(e));
   }
-  auto b = node(Kind::Arith, *type, e);
-  b->op = e.op;
-  b->tables = l->tables | r->tables;
-  b->operands.push_back(std::move(l));
-  b->operands.push_back(std::move(r));
-  return b;
+  return binary(Kind::Arith, *type, e, std::move(l), std::move(r));
 }
 
 std::unique_ptr<BoundExpr> Binder::bindCompare(const AstExpr& e, int visibleTables) {
@@ -332,12 +338,7 @@ std::unique_ptr<BoundExpr> Binder::bindCompare(const AstExpr& e, int visibleTabl
   if (l->isPredicate() || r->isPredicate())
     throw EngineError("No se puede comparar el resultado de una condición" + at(e));
   unify(*l, *r, "la comparación", e);
-  auto b = node(Kind::Compare, DataType::Logical, e);
-  b->op = e.op;
-  b->tables = l->tables | r->tables;
-  b->operands.push_back(std::move(l));
-  b->operands.push_back(std::move(r));
-  return b;
+  return binary(Kind::Compare, DataType::Logical, e, std::move(l), std::move(r));
 }
 
 std::unique_ptr<BoundExpr> Binder::bindIn(const AstExpr& e, int visibleTables) {
@@ -423,11 +424,7 @@ std::unique_ptr<BoundExpr> Binder::bindExpr(const AstExpr& e, int visibleTables)
         case Op::Or: {
           auto l = bindCondition(*e.operands[0], visibleTables);
           auto r = bindCondition(*e.operands[1], visibleTables);
-          auto b = node(e.op == Op::And ? Kind::And : Kind::Or, DataType::Logical, e);
-          b->tables = l->tables | r->tables;
-          b->operands.push_back(std::move(l));
-          b->operands.push_back(std::move(r));
-          return b;
+          return binary(e.op == Op::And ? Kind::And : Kind::Or, DataType::Logical, e, std::move(l), std::move(r));
         }
         case Op::Add:
         case Op::Sub:

@@ -33,8 +33,6 @@ void Lexer::advance() {
   } else if ((c & 0xC0) != 0x80) {
     // Columns count characters: UTF-8 continuation bytes add nothing.
     ++column_;
-  } else {
-    // continuation byte: the lead byte already counted
   }
 }
 

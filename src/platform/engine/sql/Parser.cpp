@@ -239,26 +239,27 @@ std::unique_ptr<AstExpr> Parser::parseComparison() {
   return makeBinary(op, std::move(left), parseAdditive(), t);
 }
 
-std::unique_ptr<AstExpr> Parser::parseAdditive() {
-  auto left = parseMultiplicative();
+// One left-associative level: operand (op operand)*, where `first` and
+// `second` are the level's two operator tokens.
+template <typename Operand>
+std::unique_ptr<AstExpr> Parser::parseLevel(Operand operand, TokenKind first, AstExpr::Op firstOp, TokenKind second,
+                                            AstExpr::Op secondOp) {
+  auto left = (this->*operand)();
   for (;;) {
     const Token& t = peek();
-    if (t.kind != TokenKind::Plus && t.kind != TokenKind::Minus) return left;
+    if (t.kind != first && t.kind != second) return left;
     next();
-    left = makeBinary(t.kind == TokenKind::Plus ? AstExpr::Op::Add : AstExpr::Op::Sub, std::move(left),
-                      parseMultiplicative(), t);
+    left = makeBinary(t.kind == first ? firstOp : secondOp, std::move(left), (this->*operand)(), t);
   }
 }
 
+std::unique_ptr<AstExpr> Parser::parseAdditive() {
+  return parseLevel(&Parser::parseMultiplicative, TokenKind::Plus, AstExpr::Op::Add, TokenKind::Minus,
+                    AstExpr::Op::Sub);
+}
+
 std::unique_ptr<AstExpr> Parser::parseMultiplicative() {
-  auto left = parseUnary();
-  for (;;) {
-    const Token& t = peek();
-    if (t.kind != TokenKind::Star && t.kind != TokenKind::Slash) return left;
-    next();
-    left = makeBinary(t.kind == TokenKind::Star ? AstExpr::Op::Mul : AstExpr::Op::Div, std::move(left),
-                      parseUnary(), t);
-  }
+  return parseLevel(&Parser::parseUnary, TokenKind::Star, AstExpr::Op::Mul, TokenKind::Slash, AstExpr::Op::Div);
 }
 
 std::unique_ptr<AstExpr> Parser::parseUnary() {

@@ -35,6 +35,9 @@ class Parser {
   std::unique_ptr<AstExpr> parseAnd();
   std::unique_ptr<AstExpr> parseNot();
   std::unique_ptr<AstExpr> parseComparison();
+  template <typename Operand>
+  std::unique_ptr<AstExpr> parseLevel(Operand operand, TokenKind first, AstExpr::Op firstOp, TokenKind second,
+                                      AstExpr::Op secondOp);
   std::unique_ptr<AstExpr> parseAdditive();
   std::unique_ptr<AstExpr> parseMultiplicative();
   std::unique_ptr<AstExpr> parseUnary();
