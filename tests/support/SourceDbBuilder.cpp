@@ -7,34 +7,6 @@
 
 namespace tabulex::testsupport {
 
-CampusBuilder& CampusBuilder::addAlumnoCurso(sourcegen::AlumnoCurso row) {
-  tables_.alumnosCursos.push_back(std::move(row));
-  return *this;
-}
-CampusBuilder& CampusBuilder::addProspecto(sourcegen::Prospecto row) {
-  tables_.prospectos.push_back(std::move(row));
-  return *this;
-}
-CampusBuilder& CampusBuilder::addAlumno(sourcegen::Alumno row) {
-  tables_.alumnos.push_back(std::move(row));
-  return *this;
-}
-CampusBuilder& CampusBuilder::addAutorizacion(sourcegen::Autorizacion row) {
-  tables_.autorizaciones.push_back(std::move(row));
-  return *this;
-}
-CampusBuilder& CampusBuilder::addCurso(sourcegen::Curso row) {
-  tables_.cursos.push_back(std::move(row));
-  return *this;
-}
-CampusBuilder& CampusBuilder::addEspecialidad(sourcegen::Especialidad row) {
-  tables_.especialidades.push_back(std::move(row));
-  return *this;
-}
-CampusBuilder& CampusBuilder::addArea(sourcegen::Area row) {
-  tables_.areas.push_back(std::move(row));
-  return *this;
-}
 CampusBuilder& CampusBuilder::omit(const std::string& table) {
   owner_.omit(key_ + "/" + table);
   return *this;

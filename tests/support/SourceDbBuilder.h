@@ -14,13 +14,13 @@ class SourceDbBuilder;
 // The tables of one campus folder of a SourceDbBuilder, filled row by row.
 class CampusBuilder {
  public:
-  CampusBuilder& addAlumnoCurso(sourcegen::AlumnoCurso row);
-  CampusBuilder& addProspecto(sourcegen::Prospecto row);
-  CampusBuilder& addAlumno(sourcegen::Alumno row);
-  CampusBuilder& addAutorizacion(sourcegen::Autorizacion row);
-  CampusBuilder& addCurso(sourcegen::Curso row);
-  CampusBuilder& addEspecialidad(sourcegen::Especialidad row);
-  CampusBuilder& addArea(sourcegen::Area row);
+  CampusBuilder& addAlumnoCurso(sourcegen::AlumnoCurso row) { return add(tables_.alumnosCursos, std::move(row)); }
+  CampusBuilder& addProspecto(sourcegen::Prospecto row) { return add(tables_.prospectos, std::move(row)); }
+  CampusBuilder& addAlumno(sourcegen::Alumno row) { return add(tables_.alumnos, std::move(row)); }
+  CampusBuilder& addAutorizacion(sourcegen::Autorizacion row) { return add(tables_.autorizaciones, std::move(row)); }
+  CampusBuilder& addCurso(sourcegen::Curso row) { return add(tables_.cursos, std::move(row)); }
+  CampusBuilder& addEspecialidad(sourcegen::Especialidad row) { return add(tables_.especialidades, std::move(row)); }
+  CampusBuilder& addArea(sourcegen::Area row) { return add(tables_.areas, std::move(row)); }
   // Leaves one of the seven tables out of the folder ("Cursos").
   CampusBuilder& omit(const std::string& table);
 
@@ -30,6 +30,11 @@ class CampusBuilder {
   friend class SourceDbBuilder;
   CampusBuilder(SourceDbBuilder& owner, std::string key, sourcegen::CampusTables& tables)
       : owner_(owner), key_(std::move(key)), tables_(tables) {}
+  template <class Row>
+  CampusBuilder& add(std::vector<Row>& rows, Row row) {
+    rows.push_back(std::move(row));
+    return *this;
+  }
 
   SourceDbBuilder& owner_;
   std::string key_;

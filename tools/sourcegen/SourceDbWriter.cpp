@@ -59,7 +59,7 @@ std::filesystem::path SourceDbWriter::prepare(const std::filesystem::path& relat
   return full;
 }
 
-void SourceDbWriter::clearMemoryAddresses(const std::filesystem::path& table) {
+void clearWriterTraces(const std::filesystem::path& table) {
   // Header layout: field count at 0x21, version at 0x39, two pointers at
   // 0x30, an unused byte at 0x55 that pxlib leaves uninitialised; from
   // version 4 on the time of writing at 0x60 and the field
