@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,11 +58,22 @@ class SyntheticDataset : public Dataset {
   QStringList words_;
 };
 
-double ms(const std::function<void()>& f) {
+double cpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Wall time of f; its CPU time is added to *cpu when given (on a shared,
+// busy machine the CPU figure is the steadier one).
+double ms(const std::function<void()>& f, std::vector<double>* cpu = nullptr) {
   QElapsedTimer t;
+  const double c0 = cpuMs();
   t.start();
   f();
-  return t.nsecsElapsed() / 1e6;
+  const double wall = t.nsecsElapsed() / 1e6;
+  if (cpu) cpu->push_back(cpuMs() - c0);
+  return wall;
 }
 
 double median(std::vector<double> v) {
@@ -78,6 +90,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   SyntheticDataset data;
   std::vector<double> attach, filter, unfilter, dropDown, sortInt, sortText, selectAll, scrollTotal, scrollWorst;
+  std::vector<double> cAttach, cFilter, cUnfilter, cDropDown, cSortInt, cSortText, cSelectAll, cScroll;
   int filtered = 0;
   for (int run = 0; run < 5; ++run) {
     auto view = std::make_unique<GridView>();
@@ -88,30 +101,30 @@ int main(int argc, char** argv) {
       view->show();
       settle();
       view->tableView()->viewport()->repaint();
-    }));
+    }, &cAttach));
     filter.push_back(ms([&] {
       view->setColumnFilter(1, "Valor 001");  // a text column with 3 values
       settle();
-    }));
+    }, &cFilter));
     filtered = view->visibleRowCount();
-    dropDown.push_back(ms([&] { view->filterValues(5); }));
+    dropDown.push_back(ms([&] { view->filterValues(5); }, &cDropDown));
     unfilter.push_back(ms([&] {
       view->setColumnFilter(1, QString());
       settle();
-    }));
+    }, &cUnfilter));
     sortInt.push_back(ms([&] {
       view->sortByColumn(4, Qt::AscendingOrder);
       settle();
-    }));
+    }, &cSortInt));
     sortText.push_back(ms([&] {
       view->sortByColumn(7, Qt::DescendingOrder);
       settle();
-    }));
+    }, &cSortText));
     selectAll.push_back(ms([&] {
       view->selectAllRows();
       view->selectedViewRows();
       settle();
-    }));
+    }, &cSelectAll));
     QScrollBar* bar = view->tableView()->verticalScrollBar();
     double worst = 0;
     scrollTotal.push_back(ms([&] {
@@ -122,19 +135,24 @@ int main(int argc, char** argv) {
                            view->tableView()->viewport()->repaint();
                          }));
       }
-    }));
+    }, &cScroll));
     scrollWorst.push_back(worst);
   }
   QFile loadFile("/proc/loadavg");
   const QByteArray load = loadFile.open(QIODevice::ReadOnly) ? loadFile.readLine().trimmed() : QByteArray("?");
-  std::printf("grid: %d rows x %d columns, medians of 5 (ms); load average at the end: %s\n", kRows, kFields, load.constData());
-  std::printf("  attach + show:               %8.1f\n", median(attach));
-  std::printf("  filter row change:           %8.1f  (%d rows pass)\n", median(filter), filtered);
-  std::printf("  filter drop-down values:     %8.1f\n", median(dropDown));
-  std::printf("  filter cleared:              %8.1f\n", median(unfilter));
-  std::printf("  sort, integer column:        %8.1f\n", median(sortInt));
-  std::printf("  sort, text column:           %8.1f\n", median(sortText));
-  std::printf("  select all + read selection: %8.1f\n", median(selectAll));
-  std::printf("  scroll top to bottom, 101 repaints: %8.1f total, worst step %.1f\n", median(scrollTotal), median(scrollWorst));
+  std::printf("grid: %d rows x %d columns, medians of 5, ms wall / ms CPU; load average at the end: %s\n", kRows, kFields, load.constData());
+  auto line = [](const char* what, const std::vector<double>& wall, const std::vector<double>& cpu) {
+    std::printf("  %-34s %8.1f / %8.1f\n", what, median(wall), median(cpu));
+  };
+  line("attach + show", attach, cAttach);
+  std::printf("  (filter passes %d rows)\n", filtered);
+  line("filter row change + repaint", filter, cFilter);
+  line("filter drop-down values", dropDown, cDropDown);
+  line("filter cleared + repaint", unfilter, cUnfilter);
+  line("sort, integer column + repaint", sortInt, cSortInt);
+  line("sort, text column + repaint", sortText, cSortText);
+  line("select all + read selection", selectAll, cSelectAll);
+  line("scroll top to bottom, 101 repaints", scrollTotal, cScroll);
+  std::printf("  worst single scroll step (wall)     %8.1f\n", median(scrollWorst));
   return 0;
 }
