@@ -7,10 +7,12 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace tabulex::pxwrite {
@@ -68,6 +70,60 @@ class Encoder {
   iconv_t cd_;
 };
 
+// pxlib seeks and reads back around every record it puts (dozens of system
+// calls a record); it works on this memory stream instead, and the file is
+// written once at the end.
+class MemoryStream {
+ public:
+  MemoryStream() {
+    const cookie_io_functions_t io{&MemoryStream::read, &MemoryStream::write, &MemoryStream::seek, nullptr};
+    file_ = fopencookie(this, "w+", io);
+    if (!file_) throw std::runtime_error("No se pudo crear el flujo en memoria de la tabla");
+  }
+  ~MemoryStream() {
+    if (file_) std::fclose(file_);
+  }
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+
+  std::FILE* file() const { return file_; }
+  // Flushes and closes the stream; its bytes then are complete.
+  const std::vector<char>& finish() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    return data_;
+  }
+
+ private:
+  static ssize_t read(void* cookie, char* buf, size_t size) {
+    auto* self = static_cast<MemoryStream*>(cookie);
+    const size_t n = self->pos_ < self->data_.size() ? std::min(size, self->data_.size() - self->pos_) : 0;
+    std::memcpy(buf, self->data_.data() + self->pos_, n);
+    self->pos_ += n;
+    return static_cast<ssize_t>(n);
+  }
+  static ssize_t write(void* cookie, const char* buf, size_t size) {
+    auto* self = static_cast<MemoryStream*>(cookie);
+    if (self->pos_ + size > self->data_.size()) self->data_.resize(self->pos_ + size);
+    std::memcpy(self->data_.data() + self->pos_, buf, size);
+    self->pos_ += size;
+    return static_cast<ssize_t>(size);
+  }
+  static int seek(void* cookie, off64_t* offset, int whence) {
+    auto* self = static_cast<MemoryStream*>(cookie);
+    const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(self->pos_)
+                                                                       : static_cast<off64_t>(self->data_.size());
+    if (base + *offset < 0) return -1;
+    self->pos_ = static_cast<size_t>(base + *offset);
+    *offset = static_cast<off64_t>(self->pos_);
+    return 0;
+  }
+
+  std::FILE* file_ = nullptr;
+  std::vector<char> data_;
+  size_t pos_ = 0;
+};
+
 void collectError(pxdoc_t*, int, const char* msg, void* data) {
   auto* last = static_cast<std::string*>(data);
   if (last && msg) *last = msg;
@@ -84,6 +140,7 @@ struct ParadoxWriter::Impl {
   std::string lastError;
   Encoder encoder;
   std::vector<char> record;
+  MemoryStream stream;
 
   Impl(const std::string& p, const std::vector<PxField>& f, int codePage)
       : path(p), fields(f), encoder(codePage) {}
@@ -228,9 +285,8 @@ ParadoxWriter::ParadoxWriter(const std::string& path, const std::vector<PxField>
       pxf[i].px_flen = f.type == 'A' ? f.size : f.type == '#' ? 17 : fixedSize(f.type);
       pxf[i].px_fdc = f.type == '#' ? f.size : 0;
     }
-    std::remove(path.c_str());
-    if (PX_create_file(d->doc, pxf, static_cast<int>(fields.size()), path.c_str(), pxfFileTypNonIndexDB) < 0)
-      d->fail("no se pudo crear el archivo");
+    if (PX_create_fp(d->doc, pxf, static_cast<int>(fields.size()), d->stream.file(), pxfFileTypNonIndexDB) < 0)
+      d->fail("no se pudo crear la tabla");
     const std::string encoding = "CP" + std::to_string(codePage);
     if (PX_set_targetencoding(d->doc, encoding.c_str()) < 0) d->fail("página de códigos " + encoding);
     std::string tableName = path.substr(path.find_last_of("/\\") + 1);
@@ -249,7 +305,11 @@ ParadoxWriter::ParadoxWriter(const std::string& path, const std::vector<PxField>
 }
 
 ParadoxWriter::~ParadoxWriter() {
-  close();
+  try {
+    close();
+  } catch (const std::exception&) {
+    // A destructor cannot report; callers that care call close() themselves.
+  }
   delete d;
 }
 
@@ -267,6 +327,11 @@ void ParadoxWriter::close() {
   PX_close(d->doc);
   PX_delete(d->doc);
   d->doc = nullptr;
+  const std::vector<char>& bytes = d->stream.finish();
+  std::ofstream out(d->path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) d->fail("no se pudo guardar el archivo");
 }
 
 }  // namespace tabulex::pxwrite

@@ -31,7 +31,8 @@ struct PxField {
 
 class ParadoxWriter {
  public:
-  // Creates (replaces) `path`. A non-empty password encrypts the table.
+  // Creates (replaces) `path`, written whole by close() or the destructor.
+  // A non-empty password encrypts the table.
   ParadoxWriter(const std::string& path, const std::vector<PxField>& fields,
                 const std::string& password = std::string(), int codePage = 1252);
   ~ParadoxWriter();
@@ -39,7 +40,7 @@ class ParadoxWriter {
   ParadoxWriter& operator=(const ParadoxWriter&) = delete;
 
   void append(const std::vector<PxValue>& row);  // throws std::runtime_error
-  void close();
+  void close();  // throws std::runtime_error when the file cannot be written
 
  private:
   struct Impl;

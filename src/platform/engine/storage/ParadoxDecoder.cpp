@@ -90,6 +90,20 @@ ParadoxDecoder::ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, 
   interners_.resize(table_.columns.size());
 }
 
+// Alpha text runs to the first zero byte or fills the field.
+std::string_view ParadoxDecoder::alphaText(const Slot& slot, const std::uint8_t* record) {
+  const std::uint8_t* data = record + slot.offset;
+  const void* nul = std::memchr(data, 0, static_cast<std::size_t>(slot.size));
+  const std::size_t length =
+      nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : static_cast<std::size_t>(slot.size);
+  return std::string_view(reinterpret_cast<const char*>(data), length);
+}
+
+void ParadoxDecoder::prefetch(const std::uint8_t* record) const {
+  for (const Slot& slot : slots_)
+    if (slot.type == PxType::Alpha) interners_[slot.column].prefetch(alphaText(slot, record));
+}
+
 void ParadoxDecoder::appendText(Slot& slot, Column& column, std::string_view raw) {
   column.appendCode(interners_[slot.column].intern(raw, column, codePage_));
 }
@@ -157,11 +171,9 @@ void ParadoxDecoder::decodeRecord(const std::uint8_t* record) {
     double real = 0;
     switch (slot.type) {
       case PxType::Alpha: {
-        const void* nul = std::memchr(data, 0, static_cast<std::size_t>(slot.size));
-        const std::size_t length =
-            nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : static_cast<std::size_t>(slot.size);
-        if (length == 0) column.appendNull();
-        else appendText(slot, column, std::string_view(reinterpret_cast<const char*>(data), length));
+        const std::string_view text = alphaText(slot, record);
+        if (text.empty()) column.appendNull();
+        else appendText(slot, column, text);
         break;
       }
       case PxType::Memo: decodeMemo(slot, column, data); break;

@@ -23,6 +23,8 @@ class ParadoxDecoder {
   ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, const MemoFile* memo, Table& table);
 
   void decodeRecord(const std::uint8_t* record);
+  // Hints the text lookups of a record that decodeRecord will see shortly.
+  void prefetch(const std::uint8_t* record) const;
   // Adds notes about values that could not be read (read as null).
   void finish();
 
@@ -37,6 +39,7 @@ class ParadoxDecoder {
     std::size_t unreadable = 0;  // values read as null because they did not hold
   };
 
+  static std::string_view alphaText(const Slot& slot, const std::uint8_t* record);
   void appendText(Slot& slot, Column& column, std::string_view raw);
   void decodeMemo(Slot& slot, Column& column, const std::uint8_t* data);
   void decodeBcd(Slot& slot, Column& column, const std::uint8_t* data);

@@ -19,6 +19,7 @@ namespace tabulex::engine {
 namespace {
 
 constexpr std::size_t kMaxBlockSize = 32 * 1024;
+constexpr int kLookAhead = 8;  // records between a text lookup's prefetch and its use
 
 class File {
  public:
@@ -84,7 +85,10 @@ std::shared_ptr<Table> decode(const std::string& path, std::vector<std::uint8_t>
   const std::size_t recordSize = static_cast<std::size_t>(header.recordSize);
   for (const DataBlock& block : blocks) {
     const std::uint8_t* record = data.data() + block.recordsAt;
-    for (int i = 0; i < block.records; ++i, record += recordSize) decoder.decodeRecord(record);
+    for (int i = 0; i < block.records; ++i, record += recordSize) {
+      if (i + kLookAhead < block.records) decoder.prefetch(record + kLookAhead * recordSize);
+      decoder.decodeRecord(record);
+    }
   }
   decoder.finish();
   table->rowCount = header.numRecords;

@@ -1,13 +1,12 @@
 #include "TextInterner.h"
 
 #include <cstring>
-#include <functional>
 
 namespace tabulex::engine {
 
 std::uint32_t TextInterner::intern(std::string_view raw, Column& column, CodePage& codePage) {
   if (used_ * 2 >= slots_.size()) grow();
-  const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>()(raw));
+  const std::uint32_t hash = hashOf(raw);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];

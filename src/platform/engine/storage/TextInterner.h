@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,20 @@ namespace tabulex::engine {
 class TextInterner {
  public:
   std::uint32_t intern(std::string_view raw, Column& column, CodePage& codePage);
+  // Starts loading the table slot of a text that will be interned soon: on
+  // columns of mostly distinct texts the slot lookups are cache misses.
+  void prefetch(std::string_view raw) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(raw) & (slots_.size() - 1)]);
+  }
 
  private:
   struct Slot {
     std::uint32_t hash = 0;
     std::uint32_t entry = 0;  // 1-based index into the entries; 0 = empty
   };
+  static std::uint32_t hashOf(std::string_view raw) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>()(raw));
+  }
   void grow();
 
   std::vector<Slot> slots_;
