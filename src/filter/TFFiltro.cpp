@@ -26,6 +26,7 @@
 #include "Dialogs.h"
 #include "ErrorClassName.h"
 #include "ErrorReport.h"
+#include "FormatSettings.h"
 #include "Query.h"
 #include "Session.h"
 #include "TFBase.h"
@@ -38,9 +39,19 @@ const QString kSessionName = QStringLiteral("MiSesion");
 
 QFont tahoma(int pixelSize) {
   QFont font(QStringLiteral("Tahoma"));
-  font.setStyleHint(QFont::SansSerif);  // a close substitute where Tahoma is missing
+  // Close substitutes, narrowest first, where Tahoma is missing.
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("Arial")});
+  font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   return font;
+}
+
+// Labels size themselves to their text, and a box's caption must not be cut
+// when a substitute font runs wider than Tahoma: widen, never narrow.
+void fitText(QWidget* widget) {
+  const int wanted = widget->sizeHint().width();
+  if (wanted > widget->width()) widget->resize(wanted, widget->height());
 }
 
 template <typename W>
@@ -138,7 +149,11 @@ void TFFiltro::buildControls() {
   DateTimePicker1 = place(new QDateEdit(GroupBox2), 60, 23, 111, 21);
   Label4 = label(GroupBox2, QStringLiteral("termina"), 17, 57, 36, 13);
   DateTimePicker2 = place(new QDateEdit(GroupBox2), 59, 53, 111, 21);
-  for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) picker->setCalendarPopup(true);
+  const QChar sep = FormatSettings::dateSeparator();
+  for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) {
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy"));
+  }
   CheckBox1 = place(new QCheckBox(QStringLiteral("Inscritos"), GroupBox2), 192, 20, 81, 17);
   CheckBox1->setChecked(true);
   CheckBox2 = place(new QCheckBox(QStringLiteral("Acreditados"), GroupBox2), 191, 39, 81, 17);
@@ -190,6 +205,10 @@ void TFFiltro::buildControls() {
       {CheckListBox1, "CheckListBox1"}, {Label6, "Label6"}, {CheckListBox2, "CheckListBox2"},
       {RadioGroup1, "RadioGroup1"}, {Button2, "Button2"}, {Label8, "Label8"}, {Panel1, "Panel1"}, {Label7, "Label7"}};
   for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
+
+  for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, Label4, Label5, Label6, Label8, CheckBox1,
+                                                    CheckBox2, CheckBox3, finicio, ftermino})
+    fitText(w);
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

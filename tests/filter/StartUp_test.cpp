@@ -110,7 +110,16 @@ TEST_F(FilterWindowTest, ControlsStandWhereTheLayoutPutsThem) {
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.widget->objectName().toStdString());
-    EXPECT_EQ(tc.widget->geometry(), tc.geometry);
+    // Captions may widen where a substitute font runs wider than Tahoma.
+    const bool fitsText = qobject_cast<QLabel*>(tc.widget) || qobject_cast<QCheckBox*>(tc.widget);
+    if (fitsText) {
+      EXPECT_EQ(tc.widget->pos(), tc.geometry.topLeft());
+      EXPECT_EQ(tc.widget->height(), tc.geometry.height());
+      EXPECT_GE(tc.widget->width(), tc.geometry.width());
+      EXPECT_GE(tc.widget->width(), tc.widget->sizeHint().width());
+    } else {
+      EXPECT_EQ(tc.widget->geometry(), tc.geometry);
+    }
     QString text;
     if (auto* l = qobject_cast<QLabel*>(tc.widget)) text = l->text();
     if (auto* b = qobject_cast<QAbstractButton*>(tc.widget)) text = b->text();
