@@ -14,6 +14,9 @@ struct ExportOptions {
   QString separator;
   QString beginString;
   QString endString;
+  // A first row above the header row, such as a report's description; no
+  // such row when empty.
+  QString title;
 };
 
 // One file type of the grid export. A writer puts the header row (captions of

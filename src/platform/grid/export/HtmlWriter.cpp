@@ -35,20 +35,21 @@ QString cellHtml(const QString& text) {
 
 }  // namespace
 
-void HtmlWriter::write(const QString& path, const GridContent& content, const ExportOptions&) {
+void HtmlWriter::write(const QString& path, const GridContent& content, const ExportOptions& options) {
   static const MarkupTable table{QStringLiteral("<tr>"),
                                  QStringLiteral("</tr>\r\n"),
                                  QStringLiteral("<td class=\"s0\" width=\"%1\">"),
                                  QStringLiteral("<td class=\"s%1\">"),
                                  QStringLiteral("</td>"),
                                  QStringLiteral("<td class=\"s3\">&nbsp;</td>"),
-                                 &cellHtml};
+                                 &cellHtml,
+                                 QStringLiteral("<td class=\"s0\" colspan=\"%1\">")};
   Utf16TextFile out(path);
   out << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n<head>\r\n")
       << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-16\">\r\n")
       << QStringLiteral("<title>") << escapeMarkup(QFileInfo(path).completeBaseName()) << QStringLiteral("</title>\r\n")
       << styleSheet() << QStringLiteral("</head>\r\n<body>\r\n<table>\r\n");
-  table.write(out, content);
+  table.write(out, content, options.title);
   out << QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
   out.commit();
 }

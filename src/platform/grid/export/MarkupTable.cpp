@@ -1,5 +1,6 @@
 #include "MarkupTable.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Markup.h"
@@ -7,8 +8,9 @@
 
 namespace tabulex {
 
-void MarkupTable::write(Utf16TextFile& out, const GridContent& content) const {
+void MarkupTable::write(Utf16TextFile& out, const GridContent& content, const QString& title) const {
   const int columns = content.columnCount();
+  if (!title.isEmpty()) out << rowStart << titleCellStart.arg(std::max(columns, 1)) << cellText(title) << cellEnd << rowEnd;
   out << rowStart;
   for (int c = 0; c < columns; ++c) {
     out << headerCellStart.arg(content.columns[c].width) << cellText(content.columns[c].caption) << cellEnd;

@@ -43,6 +43,10 @@ void TextWriter::write(const QString& path, const GridContent& content, const Ex
     if (framed) out << options.endString;
   };
 
+  if (!options.title.isEmpty()) {
+    cell(0, options.title);
+    out << lineEnd;
+  }
   for (int c = 0; c < columns; ++c) cell(c, content.columns[c].caption);
   out << lineEnd;
   for (int r = 0; r < content.rowCount(); ++r) {

@@ -36,9 +36,12 @@ class SheetWriter {
 
   void write(Biff8Stream& s, const SheetSpan& span, bool first, bool collect) {
     const int columns = content_.columnCount();
-    xls::beginSheet(s, static_cast<int>(span.endLine - span.firstLine + 1), pixels_, first);
-    for (int c = 0; c < columns; ++c) text(s, 0, c, xls::XfHeader, content_.columns[c].caption.left(kMaxCellText), collect);
-    int row = 1;
+    const int titleRows = titleRows_;  // the title comes first on every worksheet
+    xls::beginSheet(s, static_cast<int>(span.endLine - span.firstLine + 1) + titleRows, pixels_, first);
+    if (titleRows) text(s, 0, 0, xls::XfGeneral, options_.title.left(kMaxCellText), collect);
+    for (int c = 0; c < columns; ++c)
+      text(s, titleRows, c, xls::XfHeader, content_.columns[c].caption.left(kMaxCellText), collect);
+    int row = titleRows + 1;
     for (qint64 line = span.firstLine; line < span.endLine; ++line, ++row) {
       if (line == content_.rowCount()) {
         for (int c = 0; c < columns; ++c) xls::blank(s, row, c, xls::XfFooter);
@@ -69,6 +72,7 @@ class SheetWriter {
   const ExportOptions& options_;
   Biff8Sst& sst_;
   std::vector<int> pixels_;
+  int titleRows_ = options_.title.isEmpty() ? 0 : 1;
 };
 
 }  // namespace
@@ -86,7 +90,7 @@ void XlsWriter::write(const QString& path, const GridContent& content, const Exp
   AtomicFile file(path);  // fails early, before the grid is walked
   file.releaseDescriptor();
 
-  const std::vector<SheetSpan> sheets = planSheets(content.rowCount(), xls::kMaxRows);
+  const std::vector<SheetSpan> sheets = planSheets(content.rowCount(), xls::kMaxRows - (options.title.isEmpty() ? 0 : 1));
   std::vector<QString> names;
   for (size_t i = 0; i < sheets.size(); ++i) names.push_back(sheetName(static_cast<int>(i)));
 

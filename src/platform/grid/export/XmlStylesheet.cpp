@@ -29,6 +29,7 @@ QByteArray xmlStylesheetText() {
       "<xsl:for-each select=\"CELL\">\r\n"
       "<td class=\"s{@StyleId}\">\r\n"
       "<xsl:if test=\"@Width\"><xsl:attribute name=\"width\"><xsl:value-of select=\"@Width\"/></xsl:attribute></xsl:if>\r\n"
+      "<xsl:if test=\"@ColSpan\"><xsl:attribute name=\"colspan\"><xsl:value-of select=\"@ColSpan\"/></xsl:attribute></xsl:if>\r\n"
       "<xsl:value-of select=\".\"/>\r\n"
       "</td>\r\n"
       "</xsl:for-each>\r\n"

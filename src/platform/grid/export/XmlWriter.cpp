@@ -15,14 +15,15 @@ QString XmlWriter::stylesheetPath(const QString& path) {
   return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xsl");
 }
 
-void XmlWriter::write(const QString& path, const GridContent& content, const ExportOptions&) {
+void XmlWriter::write(const QString& path, const GridContent& content, const ExportOptions& options) {
   static const MarkupTable table{QStringLiteral("<LINE>"),
                                  QStringLiteral("</LINE>\r\n"),
                                  QStringLiteral("<CELL StyleId=\"0\" Width=\"%1\">"),
                                  QStringLiteral("<CELL StyleId=\"%1\">"),
                                  QStringLiteral("</CELL>"),
                                  QStringLiteral("<CELL StyleId=\"3\"/>"),
-                                 &escapeMarkup};
+                                 &escapeMarkup,
+                                 QStringLiteral("<CELL StyleId=\"0\" ColSpan=\"%1\">")};
   // Both files are complete before either replaces an existing one; the
   // document, the file the user named, is created first so that its path is
   // the one an error names.
@@ -43,9 +44,9 @@ void XmlWriter::write(const QString& path, const GridContent& content, const Exp
   }
   out << QStringLiteral("</STYLES>\r\n<LINES ColCount=\"%1\" RowCount=\"%2\">\r\n")
              .arg(content.columnCount())
-             .arg(static_cast<qint64>(content.rowCount()) + 2);
+             .arg(static_cast<qint64>(content.rowCount()) + 2 + (options.title.isEmpty() ? 0 : 1));
 
-  table.write(out, content);
+  table.write(out, content, options.title);
   out << QStringLiteral("</LINES>\r\n</CACHE>\r\n");
 
   xsl.commit();

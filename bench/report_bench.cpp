@@ -1,0 +1,121 @@
+// tabulex-report over a generated institute: N campuses of M enrolments each
+// (10 x 200,000 by default), every campus to XLSX plus the institute's
+// workbook. Prints the wall and CPU time of one campus and of all of them,
+// and the peak memory of each run: memory must follow the largest campus,
+// not the institute.
+//
+//   report_bench [--dir CARPETA] [--planteles N] [--inscripciones M]
+//
+// The generated source database is kept in CARPETA (default
+// /tmp/tabulex-report-bench) and reused when it was made with the same sizes.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "DemoGenerator.h"
+#include "ReportRunner.h"
+#include "SourceDbWriter.h"
+
+using namespace tabulex;
+
+namespace {
+
+double cpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+long statusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
+  return -1;
+}
+
+// Starts a new peak: the kernel sets VmHWM back to the current resident size.
+void resetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+void generate(const QString& dir, int campuses, long enrolments) {
+  const QString marker = dir + QStringLiteral("/.generado");
+  const QString sizes = QStringLiteral("%1x%2").arg(campuses).arg(enrolments);
+  QFile m(marker);
+  if (m.open(QIODevice::ReadOnly) && QString::fromUtf8(m.readAll()) == sizes) {
+    std::printf("source: %s (reused)\n", qPrintable(dir));
+    return;
+  }
+  QElapsedTimer t;
+  t.start();
+  sourcegen::DemoOptions options;
+  options.enrolments = enrolments;
+  const sourcegen::DemoGenerator generator(options);
+  sourcegen::SourceDbWriter writer(dir.toStdString());
+  std::vector<sourcegen::Plantel> planteles;
+  for (int k = 1; k <= campuses; ++k) {
+    char key[8];
+    std::snprintf(key, sizeof key, "PL%02d", k);
+    const sourcegen::CampusPlan plan{key, k, enrolments, std::max(6L, enrolments / 4), std::max(3L, enrolments / 50)};
+    writer.writeCampus(key, generator.generateCampus(plan));
+    planteles.push_back({key, "14EIC00" + std::to_string(10 + k), "PL", std::string("Plantel ") + key, 14, 120});
+    std::printf("generated %s (%.1f s)\n", key, t.elapsed() / 1000.0);
+    std::fflush(stdout);
+  }
+  writer.writePlanteles(planteles);
+  writer.writeMunicipios("KBLM", {{14, 120, "Zapopan"}});
+  if (m.open(QIODevice::WriteOnly | QIODevice::Truncate)) m.write(sizes.toUtf8());
+}
+
+void runOnce(const char* what, const QString& source, const QString& out, const QStringList& campusArgs) {
+  QDir(out).removeRecursively();
+  QString log;
+  QTextStream outStream(stdout);
+  QTextStream errStream(&log);
+  report::ReportRunner runner({QDir::tempPath() + QLatin1Char('/'), QStringLiteral("kelpav7")}, outStream, errStream);
+  const QStringList args = QStringList{"--origen", source, "--desde", "01/01/1990", "--hasta", "31/12/2030",
+                                       "--salida", out} + campusArgs;
+  resetPeak();
+  const long before = statusKb("VmRSS:");
+  QElapsedTimer wall;
+  wall.start();
+  const double cpu0 = cpuSeconds();
+  const int status = runner.run(args);
+  const double seconds = wall.elapsed() / 1000.0;
+  const double cpu = cpuSeconds() - cpu0;
+  std::printf("%-28s status %d  wall %7.2f s  cpu %7.2f s  peak RSS %6.0f MB (start %4.0f MB)\n", what, status, seconds,
+              cpu, statusKb("VmHWM:") / 1024.0, before / 1024.0);
+  std::printf("%s", qPrintable(log));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QString dir = QStringLiteral("/tmp/tabulex-report-bench");
+  int campuses = 10;
+  long enrolments = 200000;
+  const QStringList args = app.arguments();
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    if (args[i] == QLatin1String("--dir")) dir = args[i + 1];
+    if (args[i] == QLatin1String("--planteles")) campuses = args[i + 1].toInt();
+    if (args[i] == QLatin1String("--inscripciones")) enrolments = args[i + 1].toLong();
+  }
+  const QString source = dir + QStringLiteral("/origen");
+  const QString out = dir + QStringLiteral("/salida");
+  QDir().mkpath(source);
+  generate(source, campuses, enrolments);
+  std::printf("institute: %d campuses x %ld enrolments\n", campuses, enrolments);
+  runOnce("one campus (PL01)", source, out, {"--plantel", "PL01"});
+  runOnce("all campuses (--todos)", source, out, {"--todos"});
+  return 0;
+}

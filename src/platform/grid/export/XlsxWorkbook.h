@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "ExportWriter.h"
+
+namespace tabulex {
+
+// An Office Open XML workbook of one or more worksheets, each holding a grid
+// (an optional title row, the header row, the rows, the footer row), written
+// by libxlsxwriter in constant memory mode: rows go to disk as they are
+// written. The file replaces `path` on commit() and only then; without it
+// nothing is left behind. Errors throw FileCreationError naming `path`.
+class XlsxWorkbook {
+ public:
+  // `large` writes ZIP64, for grids that may pass 4 GB of XML.
+  explicit XlsxWorkbook(const QString& path, bool large = false);
+  ~XlsxWorkbook();
+  XlsxWorkbook(const XlsxWorkbook&) = delete;
+  XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
+
+  // Adds the grid as the worksheet `name` (characters a sheet name cannot
+  // hold become "_", cut to 31). A grid longer than a worksheet goes on in
+  // further ones, "name (2)", ..., each beginning with the title and header
+  // rows. An empty name numbers the sheets "Hoja1", "Hoja2", ...
+  // options.title, when not empty, is the first row; typed cells follow
+  // options.nativeFormat.
+  void addSheet(const QString& name, const GridContent& content, const ExportOptions& options);
+
+  void commit();
+
+  // The name a worksheet gets for `name` (see addSheet).
+  static QString sheetNameFor(const QString& name);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace tabulex

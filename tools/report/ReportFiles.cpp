@@ -1,0 +1,51 @@
+#include "ReportFiles.h"
+
+#include <memory>
+
+#include "ExportWriter.h"
+#include "GridExport.h"
+#include "ReportOutput.h"
+#include "XlsxWorkbook.h"
+
+namespace tabulex::report {
+
+namespace {
+
+// The export arguments "Guardar vista" passes for each type.
+ExportOptions optionsFor(const QString& tipo, const QString& title) {
+  ExportOptions options;
+  options.nativeFormat = tipo == QLatin1String("xls") || tipo == QLatin1String("xlsx");
+  if (tipo == QLatin1String("txt")) options.separator = QStringLiteral(",");
+  options.title = title;
+  return options;
+}
+
+bool isLarge(const std::vector<NamedGrid>& grids) {
+  qint64 cells = 0;
+  for (const NamedGrid& g : grids) cells += qint64(g.content.rowCount()) * g.content.columnCount();
+  return cells > 2'000'000;
+}
+
+}  // namespace
+
+QStringList writeReportFiles(const ReportOutput& output, const QString& name, const std::vector<NamedGrid>& grids,
+                             const QString& title) {
+  const ExportOptions options = optionsFor(output.tipo(), title);
+  if (output.isWorkbook()) {
+    const QString path = output.workbookPath(name);
+    XlsxWorkbook book(path, isLarge(grids));
+    for (const NamedGrid& grid : grids) book.addSheet(grid.name, grid.content, options);
+    book.commit();
+    return {path};
+  }
+  QStringList written;
+  const std::unique_ptr<ExportWriter> writer = writerForExtension(output.tipo());
+  for (const NamedGrid& grid : grids) {
+    const QString path = output.gridPath(name, grid.name);
+    writer->write(path, grid.content, options);
+    written << path;
+  }
+  return written;
+}
+
+}  // namespace tabulex::report

@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "ReportGrids.h"
+
+namespace tabulex::report {
+
+class ReportOutput;
+
+// Writes the grids of one report (a campus, or the whole institute) with the
+// grid export's writers: in a workbook, one sheet per grid; in the other
+// types, one file per grid. Each sheet or file begins with `title` above the
+// header row. Cells are typed (numbers, dates) in XLS and XLSX and written as
+// shown in the other types, as "Guardar vista" does. Returns the paths written.
+QStringList writeReportFiles(const ReportOutput& output, const QString& name, const std::vector<NamedGrid>& grids,
+                             const QString& title);
+
+}  // namespace tabulex::report

@@ -1,0 +1,132 @@
+#include "ReportRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include "CampusQueryText.h"
+#include "CampusReport.h"
+#include "FilterText.h"
+#include "InstituteTotals.h"
+#include "Query.h"
+#include "QueryField.h"
+#include "ReportFiles.h"
+#include "ReportOptions.h"
+#include "ReportOutput.h"
+#include "ReportProgress.h"
+
+namespace tabulex::report {
+
+namespace {
+const QString kTool = QStringLiteral("tabulex-report: ");
+}
+
+ReportRunner::ReportRunner(ReportEnvironment environment, QTextStream& out, QTextStream& err)
+    : environment_(std::move(environment)), out_(out), err_(err) {}
+
+QString ReportRunner::instituteName() { return QStringLiteral("Instituto"); }
+
+QStringList ReportRunner::readSqlFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw UsageError(QStringLiteral("No se puede leer el archivo de --sql %1: %2").arg(path, file.errorString()));
+  QString text = QString::fromUtf8(file.readAll());
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  if (lines.isEmpty()) throw UsageError(QStringLiteral("El archivo de --sql %1 está vacío").arg(path));
+  return lines;
+}
+
+// The campus keys of Planteles, through the campus query the filter window
+// runs, in its order; a key listed twice is taken once (folder names ignore case).
+QStringList ReportRunner::campusKeys(const ReportOptions& options) {
+  if (!options.todos) return options.planteles;
+  ReportSession session(environment_);
+  data::Query query;
+  query.setSessionName(ReportSession::name());
+  query.setDatabaseName(sourceFolder(options.origen));
+  query.setSql(filter::campusQueryLines(options.defaultFolder));
+  query.Open();
+  data::QueryField* clave = query.FieldByName(QStringLiteral("ClaveCorta"));
+  QStringList keys;
+  QSet<QString> seen;
+  for (query.First(); !query.Eof(); query.Next()) {
+    const QString key = clave->AsString().trimmed();
+    if (key.isEmpty() || seen.contains(key.toLower())) continue;
+    seen.insert(key.toLower());
+    keys << key;
+  }
+  return keys;
+}
+
+int ReportRunner::run(const QStringList& args) {
+  ReportOptions options;
+  QStringList sqlLines;
+  try {
+    options = parseReportOptions(args);
+    if (options.help) {
+      out_ << reportUsage() << Qt::flush;
+      return 0;
+    }
+    if (!options.sqlFile.isEmpty()) sqlLines = readSqlFile(options.sqlFile);
+  } catch (const UsageError& e) {
+    err_ << kTool << QString::fromUtf8(e.what()) << QStringLiteral("\n\n") << reportUsage() << Qt::flush;
+    return 2;
+  }
+
+  ReportProgress progress(err_);
+  const ReportOutput output(options.salida, options.tipo);
+  QStringList keys;
+  try {
+    if (!QDir().mkpath(output.folder()))
+      throw std::runtime_error(QStringLiteral("No se puede crear la carpeta de salida %1").arg(output.folder()).toStdString());
+    progress.phase(options.todos ? QStringLiteral("lista de planteles") : QStringLiteral("inicio"));
+    keys = campusKeys(options);
+    if (keys.isEmpty()) throw std::runtime_error("Planteles no tiene ningún plantel");
+  } catch (const std::exception& e) {
+    err_ << kTool << QString::fromUtf8(e.what()) << Qt::endl;
+    return 1;
+  }
+
+  InstituteTotals totals;
+  CampusReport campus(options, environment_, output, progress);
+  QStringList failed;
+  int written = 0;
+  for (const QString& key : keys) {
+    const CampusResult result = campus.run(key, sqlLines, options.todos ? &totals : nullptr);
+    if (result.ok)
+      ++written;
+    else
+      failed << key + QStringLiteral(" (") + result.error + QLatin1Char(')');
+  }
+
+  if (options.todos && totals.campusCount() > 0) {
+    progress.setCampus(instituteName());
+    progress.phase(QStringLiteral("consolidado de %1 planteles").arg(totals.campusCount()));
+    try {
+      const QString title = filter::buildFilterText(options.criteria(QString())).descripcion;
+      writeReportFiles(output, instituteName(), summaryGrids(totals.tables()), title);
+    } catch (const std::exception& e) {
+      progress.phase(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()));
+      failed << instituteName() + QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')');
+    }
+    progress.setCampus(QString());
+  }
+
+  const QString seconds = QString::number(progress.elapsedSeconds(), 'f', 1);
+  if (failed.isEmpty()) {
+    err_ << kTool << QStringLiteral("%1 de %2 planteles escritos en %3 s").arg(written).arg(keys.size()).arg(seconds)
+         << Qt::endl;
+    return 0;
+  }
+  err_ << kTool
+       << QStringLiteral("%1 de %2 planteles escritos en %3 s; fallaron: %4")
+              .arg(written)
+              .arg(keys.size())
+              .arg(seconds, failed.join(QStringLiteral("; ")))
+       << Qt::endl;
+  return 1;
+}
+
+}  // namespace tabulex::report

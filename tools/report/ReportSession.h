@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+namespace tabulex::data {
+class Session;
+}
+
+namespace tabulex::report {
+
+// What the windowed program sets up at start-up: the engine's working folder
+// (the program's folder) and the password of the source tables.
+struct ReportEnvironment {
+  QString programFolder;
+  QString password;
+};
+
+// The session "MiSesion", active while this object lives. The report opens
+// one per campus: ending it drops the engine's cached tables, so memory is
+// bounded by the largest campus, not by the institute.
+class ReportSession {
+ public:
+  explicit ReportSession(const ReportEnvironment& environment);
+  ~ReportSession();
+  ReportSession(const ReportSession&) = delete;
+  ReportSession& operator=(const ReportSession&) = delete;
+
+  static QString name();  // "MiSesion"
+
+ private:
+  std::unique_ptr<data::Session> session_;
+};
+
+}  // namespace tabulex::report

@@ -1,0 +1,20 @@
+// tabulex-report: the filter, summary and save of the windows, without them,
+// for one campus, several or all of an institute.
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+#include "FormatSettings.h"
+#include "PasswordSetting.h"
+#include "ReportRunner.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  tabulex::FormatSettings::loadFromSystemLocale();
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  const tabulex::report::ReportEnvironment environment{QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+                                                        tabulex::PasswordSetting::password()};
+  tabulex::report::ReportRunner runner(environment, out, err);
+  return runner.run(app.arguments().mid(1));
+}
