@@ -436,17 +436,10 @@ std::unique_ptr<BoundExpr> Binder::bindExpr(const AstExpr& e, int visibleTables)
   throw EngineError("Expresión no admitida" + at(e));
 }
 
+// Output columns are named as written (the field without its table, or the
+// alias); a name may repeat, and readers that look one up take the first.
 void Binder::bindOutputs(const AstSelect& select) {
   const int all = static_cast<int>(result_.tables.size());
-  auto uniqueName = [&](std::string name) {
-    std::string candidate = name;
-    for (int n = 1;; ++n) {
-      bool taken = false;
-      for (const BoundOutput& o : result_.outputs) taken = taken || equalsNoCase(o.name, candidate);
-      if (!taken) return candidate;
-      candidate = name + "_" + std::to_string(n);
-    }
-  };
   if (select.star) {
     for (int t = 0; t < all; ++t) {
       const Table& table = *result_.tables[static_cast<std::size_t>(t)].table;
@@ -457,7 +450,7 @@ void Binder::bindOutputs(const AstSelect& select) {
         b->table = t;
         b->column = &table.columns[f];
         b->tables = std::uint64_t{1} << t;
-        result_.outputs.push_back(BoundOutput{uniqueName(table.fields[f].name), std::move(b)});
+        result_.outputs.push_back(BoundOutput{table.fields[f].name, std::move(b)});
       }
     }
     return;
@@ -469,7 +462,7 @@ void Binder::bindOutputs(const AstSelect& select) {
     if (name.empty()) {
       name = item.expr->kind == AstExpr::Kind::Column ? item.expr->name : "Columna" + std::to_string(i + 1);
     }
-    result_.outputs.push_back(BoundOutput{uniqueName(name), std::move(b)});
+    result_.outputs.push_back(BoundOutput{std::move(name), std::move(b)});
   }
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+#include "SourceDbBuilder.h"
+
+namespace tabulex::windowtest {
+
+// A source database with one campus, PL07: three authorizations (the third
+// cancelled), four enrolments, one student without an Alumnos row.
+inline void buildCampus(testsupport::SourceDbBuilder& db) {
+  using namespace tabulex::sourcegen;
+  db.addPlantel({"PL07", "14EIC0007", "PL", "Plantel Zapopan", 14, 120});
+  db.addMunicipio({14, 120, "Zapopan"});
+  testsupport::CampusBuilder& c = db.campus("PL07");
+  c.addAutorizacion({"A1", "ACTIVO", PxDate{2015, 9, 10}, PxDate{2015, 11, 30}, "XCCO12", 2, 40.0})
+      .addAutorizacion({"A2", "TERMINADO", PxDate{2015, 10, 1}, PxDate{2015, 12, 15}, "EBC001", 4, 60.5})
+      .addAutorizacion({"A3", "CANCELADO", PxDate{2015, 10, 1}, PxDate{2015, 12, 15}, "XCCO12", 2, 40.0})
+      .addCurso({"XCCO12", "Soldadura, nivel básico", "ES1"})
+      .addCurso({"EBC001", "Cocina mexicana", "ES2"})
+      .addEspecialidad({"ES1", "Soldadura", "AR1"})
+      .addEspecialidad({"ES2", "Gastronomía", "AR2"})
+      .addArea({"AR1", "Metalmecánica"})
+      .addArea({"AR2", "Turismo"})
+      .addAlumno({"R1", "Juan Pérez", PxDate{1990, 5, 1}, "M"})
+      .addAlumno({"R2", "Ana López", PxDate{2000, 1, 1}, "F"})
+      .addProspecto({"R1", "Juan Pérez", 50})
+      .addProspecto({"R2", "Ana López", 0})
+      .addProspecto({"R3", "Luis Díaz", 100})
+      .addAlumnoCurso({"R1", "A1", "ACREDITADO", 3, std::nullopt})
+      .addAlumnoCurso({"R2", "A1", "BAJA", 5, std::nullopt})
+      .addAlumnoCurso({"R3", "A2", "CURSO", 8, std::nullopt})
+      .addAlumnoCurso({"R1", "A3", "ACREDITADO", 3, std::nullopt});
+  db.write();
+}
+
+}  // namespace tabulex::windowtest
