@@ -3,6 +3,7 @@
 //   storage_bench [rows] [--keep]   (--keep reuses and keeps the written files)
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,16 +35,26 @@ void writeTable(const std::string& path, int rows, const std::string& password) 
   }
 }
 
-double medianReadSeconds(const std::string& path, const std::vector<std::string>& passwords, std::size_t& rows) {
-  std::vector<double> times;
+struct Timing {
+  double wall = 0;  // seconds
+  double cpu = 0;   // seconds of this process's processor time (a loaded machine inflates wall time)
+};
+
+Timing medianRead(const std::string& path, const std::vector<std::string>& passwords, std::size_t& rows) {
+  std::vector<double> walls, cpus;
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
-    const auto table = engine::readParadoxTable(path, passwords);
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    rows = table->rowCount;
+    const std::clock_t cpuStart = std::clock();
+    {
+      const auto table = engine::readParadoxTable(path, passwords);
+      rows = table->rowCount;
+      cpus.push_back(static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+      walls.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::sort(walls.begin(), walls.end());
+  std::sort(cpus.begin(), cpus.end());
+  return Timing{walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
 }  // namespace
@@ -67,8 +78,9 @@ int main(int argc, char** argv) {
     std::size_t read = 0;
     const std::vector<std::string> passwords =
         c.password.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.password};
-    const double median = medianReadSeconds(c.path, passwords, read);
-    std::printf("%-9s %zu rows: written in %.1f s (pxlib), read median of 5: %.3f s\n", c.label, read, written, median);
+    const Timing median = medianRead(c.path, passwords, read);
+    std::printf("%-9s %zu rows: written in %.1f s (pxlib), read median of 5: %.3f s wall, %.3f s cpu\n", c.label, read,
+                written, median.wall, median.cpu);
     std::fflush(stdout);
     if (!keep) std::remove(c.path.c_str());
   }
