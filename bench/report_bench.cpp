@@ -17,6 +17,8 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "DemoGenerator.h"
 #include "ReportRunner.h"
@@ -40,12 +42,6 @@ long statusKb(const char* key) {
   return -1;
 }
 
-// Starts a new peak: the kernel sets VmHWM back to the current resident size.
-void resetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
-
 void generate(const QString& dir, int campuses, long enrolments) {
   const QString marker = dir + QStringLiteral("/.generado");
   const QString sizes = QStringLiteral("%1x%2").arg(campuses).arg(enrolments);
@@ -62,7 +58,7 @@ void generate(const QString& dir, int campuses, long enrolments) {
   sourcegen::SourceDbWriter writer(dir.toStdString());
   std::vector<sourcegen::Plantel> planteles;
   for (int k = 1; k <= campuses; ++k) {
-    char key[8];
+    char key[16];
     std::snprintf(key, sizeof key, "PL%02d", k);
     const sourcegen::CampusPlan plan{key, k, enrolments, std::max(6L, enrolments / 4), std::max(3L, enrolments / 50)};
     writer.writeCampus(key, generator.generateCampus(plan));
@@ -75,15 +71,22 @@ void generate(const QString& dir, int campuses, long enrolments) {
   if (m.open(QIODevice::WriteOnly | QIODevice::Truncate)) m.write(sizes.toUtf8());
 }
 
+// Each run in a child process of its own, so that its peak memory is its own.
 void runOnce(const char* what, const QString& source, const QString& out, const QStringList& campusArgs) {
   QDir(out).removeRecursively();
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child > 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return;
+  }
   QString log;
   QTextStream outStream(stdout);
   QTextStream errStream(&log);
   report::ReportRunner runner({QDir::tempPath() + QLatin1Char('/'), QStringLiteral("kelpav7")}, outStream, errStream);
   const QStringList args = QStringList{"--origen", source, "--desde", "01/01/1990", "--hasta", "31/12/2030",
                                        "--salida", out} + campusArgs;
-  resetPeak();
   const long before = statusKb("VmRSS:");
   QElapsedTimer wall;
   wall.start();
@@ -95,6 +98,7 @@ void runOnce(const char* what, const QString& source, const QString& out, const 
               cpu, statusKb("VmHWM:") / 1024.0, before / 1024.0);
   std::printf("%s", qPrintable(log));
   std::fflush(stdout);
+  _exit(0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <map>
@@ -247,4 +248,46 @@ TEST(EditedStatement, SqlFileRunsInsteadOfTheBuiltOne) {
   const QJsonArray code = sheetRows(book, "Codigo");
   ASSERT_EQ(code.size(), edited.size() + 3);
   EXPECT_EQ(code[code.size() - 2].toArray()[0].toString(), "Order by Autorizacion");
+}
+
+TEST(OtherTypes, EachGridFileBeginsWithTheDescription) {
+  testsupport::SourceDbBuilder b;
+  fillInstitute(b);
+  b.write();
+  const QString origen = QString::fromStdString(b.folder().string());
+  for (const char* tipo : {"txt", "html", "xml"}) {
+    SCOPED_TRACE(tipo);
+    QTemporaryDir out;
+    const QStringList args = periodArgs(origen, out.path()) + QStringList{"--plantel", "PL01", "--tipo", tipo};
+    const ReportRun run = runReport(args);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString title = filter::buildFilterText(report::parseReportOptions(args).criteria("PL01")).descripcion;
+    for (const QString& grid : kCampusSheets) {
+      QFile f(out.filePath(QStringLiteral("PL01-%1.%2").arg(grid, QLatin1String(tipo))));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+      const QByteArray bytes = f.readAll();
+      ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));  // UTF-16LE with its mark
+      const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+      const qsizetype at = text.indexOf(title);
+      ASSERT_GE(at, 0) << grid.toStdString();
+      // The description comes before the header row.
+      if (QLatin1String(tipo) == QLatin1String("txt")) {
+        EXPECT_TRUE(text.startsWith(title + "\r\n")) << grid.toStdString();
+      } else if (QLatin1String(tipo) == QLatin1String("html")) {
+        EXPECT_LT(at, text.indexOf("<td class=\"s0\" width=")) << grid.toStdString();
+      } else {
+        EXPECT_LT(at, text.indexOf("<CELL StyleId=\"0\" Width=")) << grid.toStdString();
+      }
+    }
+    if (QLatin1String(tipo) == QLatin1String("xml")) {
+      // The document stays well-formed and counts the title line.
+      QProcess xmllint;
+      xmllint.start("xmllint", {"--xpath", "string(/CACHE/LINES/@RowCount)", out.filePath("PL01-Servicios.xml")});
+      xmllint.waitForFinished();
+      report::ReportSession session(environment());
+      const CampusExpectation e = expectCampus(report::parseReportOptions(args), "PL01");
+      EXPECT_EQ(QString::fromUtf8(xmllint.readAllStandardOutput()).trimmed().toInt(),
+                e.tables->TablaServicios()->rowCount() + 3);
+    }
+  }
 }

@@ -38,21 +38,24 @@ QStringList ReportRunner::readSqlFile(const QString& path) {
   return lines;
 }
 
-// The campus keys of Planteles, through the campus query the filter window
-// runs, in its order; a key listed twice is taken once (folder names ignore case).
+// The campus keys given, or those of Planteles through the campus query the
+// filter window runs, in their order; a key named twice is taken once (folder
+// names ignore case).
 QStringList ReportRunner::campusKeys(const ReportOptions& options) {
-  if (!options.todos) return options.planteles;
-  ReportSession session(environment_);
-  data::Query query;
-  query.setSessionName(ReportSession::name());
-  query.setDatabaseName(sourceFolder(options.origen));
-  query.setSql(filter::campusQueryLines(options.defaultFolder));
-  query.Open();
-  data::QueryField* clave = query.FieldByName(QStringLiteral("ClaveCorta"));
+  QStringList listed = options.planteles;
+  if (options.todos) {
+    ReportSession session(environment_);
+    data::Query query;
+    query.setSessionName(ReportSession::name());
+    query.setDatabaseName(sourceFolder(options.origen));
+    query.setSql(filter::campusQueryLines(options.defaultFolder));
+    query.Open();
+    data::QueryField* clave = query.FieldByName(QStringLiteral("ClaveCorta"));
+    for (query.First(); !query.Eof(); query.Next()) listed << clave->AsString().trimmed();
+  }
   QStringList keys;
   QSet<QString> seen;
-  for (query.First(); !query.Eof(); query.Next()) {
-    const QString key = clave->AsString().trimmed();
+  for (const QString& key : listed) {
     if (key.isEmpty() || seen.contains(key.toLower())) continue;
     seen.insert(key.toLower());
     keys << key;
