@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Convert.h"
 #include "SummaryError.h"
 #include "SummaryRules.h"
-#include "WholeNumber.h"
 
 using namespace tabulex;
 using namespace tabulex::summary;
@@ -56,14 +56,14 @@ TEST(SummaryRules, TextsThatAreNoWholeNumberFailWithTheConversionMessage) {
     try {
       schoolingLevel(text);
       ADD_FAILURE() << "accepted";
-    } catch (const SummaryError& e) {
+    } catch (const ConvertError& e) {
       EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
-    EXPECT_THROW(scholarshipPercent(text), SummaryError);
+    EXPECT_THROW(scholarshipPercent(text), ConvertError);
   }
-  EXPECT_EQ(wholeNumber(QStringLiteral("  -2147483648")), INT32_MIN);
-  EXPECT_EQ(wholeNumber(QStringLiteral("2147483647")), INT32_MAX);
-  EXPECT_THROW(wholeNumber(QStringLiteral("2147483648")), SummaryError);
+  EXPECT_EQ(strToInt(QStringLiteral("  -2147483648")), INT32_MIN);
+  EXPECT_EQ(strToInt(QStringLiteral("2147483647")), INT32_MAX);
+  EXPECT_THROW(strToInt(QStringLiteral("2147483648")), ConvertError);
 }
 
 TEST(SummaryRules, SexForCounting) {

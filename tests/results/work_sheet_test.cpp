@@ -4,6 +4,7 @@
 #include <set>
 
 #include "MemTable.h"
+#include "Convert.h"
 #include "SummaryError.h"
 #include "SummaryTables.h"
 #include "SummaryTestSupport.h"
@@ -123,7 +124,7 @@ TEST(WorkSheet, AScholarshipThatIsNoNumberFailsAfterTheFirstAgeCounts) {
     sheet.AltaGridEdadEscolaridad(20, QStringLiteral("3"), QStringLiteral("BAJA"), QStringLiteral("5O"),
                                   QStringLiteral("M"));
     FAIL() << "accepted";
-  } catch (const SummaryError& e) {
+  } catch (const ConvertError& e) {
     EXPECT_STREQ(e.what(), "'5O' is not a valid integer value");
   }
   EXPECT_EQ(nonZeroCounts(sheet), (Cells{{2, 3}, {10, 3}}));
@@ -149,7 +150,7 @@ TEST(WorkSheet, ACellThatIsNoNumberFailsWhenCounted) {
   sheet.setCell(1, 3, QStringLiteral("uno"));
   EXPECT_EQ(sheet.cell(1, 3), QStringLiteral("uno"));
   EXPECT_THROW(sheet.AltaGridEdadEscolaridad(20, QStringLiteral("0"), QString(), QStringLiteral("0"), QString()),
-               SummaryError);
+               ConvertError);
   sheet.setCell(1, 3, QStringLiteral("41"));
   sheet.AltaGridEdadEscolaridad(20, QStringLiteral("0"), QString(), QStringLiteral("0"), QString());
   EXPECT_EQ(sheet.cell(1, 3), QStringLiteral("42"));

@@ -33,8 +33,10 @@ int strToInt(const QString& text) {
 }
 
 double strToFloat(const QString& text) {
+  QString t = text.trimmed();
+  t.replace(QLatin1Char(','), QLatin1Char('.'));  // either decimal mark
   bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
+  const double v = t.toDouble(&ok);
   if (!ok) throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
   return v;
 }

@@ -17,7 +17,7 @@ int strToInt(const QString& text);
 // Same rule, without throwing.
 bool tryStrToInt(const QString& text, int& value);
 
-// Decimal number with "." as separator; fails with
+// Decimal number with "." or "," as decimal mark; fails with
 // "'<text>' is not a valid floating point value".
 double strToFloat(const QString& text);
 

@@ -4,7 +4,7 @@
 
 #include "SummaryError.h"
 #include "SummaryRules.h"
-#include "WholeNumber.h"
+#include "Convert.h"
 
 namespace tabulex {
 
@@ -67,7 +67,7 @@ qint64 SummaryRecordReader::integer(int row, Column column) const {
   }
   if (t == FieldType::Boolean) return v.toBool() ? 1 : 0;
   const QString s = t == FieldType::Text ? v.toString() : query_.displayText(row, f);
-  return s.isEmpty() ? 0 : wholeNumber(s);
+  return s.isEmpty() ? 0 : strToInt(s);
 }
 
 double SummaryRecordReader::number(int row, Column column) const {
@@ -79,7 +79,7 @@ double SummaryRecordReader::number(int row, Column column) const {
   if (isInteger(t)) return static_cast<double>(v.toLongLong());
   if (t == FieldType::Boolean) return v.toBool() ? 1 : 0;
   const QString s = t == FieldType::Text ? v.toString() : query_.displayText(row, f);
-  return s.isEmpty() ? 0 : floatNumber(s);
+  return s.isEmpty() ? 0 : strToFloat(s);
 }
 
 bool SummaryRecordReader::numberMayFail(Column column) const {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "WholeNumber.h"
+#include "Convert.h"
 
 namespace tabulex::summary {
 
@@ -30,13 +30,13 @@ QString serviceName(int serviceType) {
 
 int schoolingLevel(const QString& text) {
   if (text.isEmpty()) return 0;
-  const int v = wholeNumber(text);
+  const int v = strToInt(text);
   return v > 8 ? 8 : (v < 0 ? 0 : v);
 }
 
 int scholarshipPercent(const QString& text) {
   if (text.isEmpty()) return 0;
-  const int v = wholeNumber(text);
+  const int v = strToInt(text);
   return v < 0 ? 0 : (v > 100 ? 100 : v);
 }
 

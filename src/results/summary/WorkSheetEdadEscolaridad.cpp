@@ -1,7 +1,7 @@
 #include "WorkSheetEdadEscolaridad.h"
 
 #include "MemTable.h"
-#include "WholeNumber.h"
+#include "Convert.h"
 
 namespace tabulex {
 
@@ -53,7 +53,7 @@ void WorkSheetEdadEscolaridad::setNumber(int col, int row, qint64 value) {
 
 qint64 WorkSheetEdadEscolaridad::numberAt(int col, int row) const {
   const Cell& c = cells_[row][col];
-  return c.isNumber ? c.number : wholeNumber(c.text);
+  return c.isNumber ? c.number : strToInt(c.text);
 }
 
 void WorkSheetEdadEscolaridad::increment(int col, int row) {
@@ -61,7 +61,7 @@ void WorkSheetEdadEscolaridad::increment(int col, int row) {
   if (c.isNumber) {
     ++c.number;
   } else {
-    setNumber(col, row, wholeNumber(c.text) + qint64(1));
+    setNumber(col, row, strToInt(c.text) + qint64(1));
   }
 }
 
@@ -88,7 +88,7 @@ int WorkSheetEdadEscolaridad::schoolingRow(const QString& schooling) {
   // A text such as "03" or " 3" stands for a level too; it counts there so
   // that every record lands in exactly one schooling row.
   int level = 0;
-  if (tryWholeNumber(schooling, &level) && level >= 0 && level <= 8) return kSchoolingFirstRow + level;
+  if (tryStrToInt(schooling, level) && level >= 0 && level <= 8) return kSchoolingFirstRow + level;
   return -1;
 }
 
@@ -109,12 +109,12 @@ void WorkSheetEdadEscolaridad::AltaGridEdadEscolaridad(int V_Edad, const QString
   const summary::Outcome outcome = summary::outcomeOf(V_status);
   const bool male = V_Sexo == QLatin1String("M");
   int beca = 0;
-  if (!tryWholeNumber(V_beca, &beca)) {
+  if (!tryStrToInt(V_beca, beca)) {
     // The scholarship is read after the first two counts of the age block.
     const int row = ageRow(V_Edad);
     increment(male ? 2 : 1, row);
     if (const int col = outcomeColumn(outcome)) increment(male ? col + 1 : col, row);
-    wholeNumber(V_beca);  // throws with the conversion's message
+    strToInt(V_beca);  // throws with the conversion's message
   }
   countRecord(V_Edad, school < 0 ? -1 : school - kSchoolingFirstRow, outcome, male, beca > 0);
 }
