@@ -290,4 +290,22 @@ TEST(OtherTypes, EachGridFileBeginsWithTheDescription) {
                 e.tables->TablaServicios()->rowCount() + 3);
     }
   }
+
+  // Without a workbook the institute's grids are files of their own too.
+  QTemporaryDir out;
+  const QStringList args = periodArgs(origen, out.path()) + QStringList{"--todos", "--tipo", "txt"};
+  ASSERT_EQ(runReport(args).status, 0);
+  int rows = 0;
+  {
+    report::ReportSession session(environment());
+    for (const std::string& k : campusKeys())
+      rows += expectCampus(report::parseReportOptions(args), QString::fromStdString(k)).tables->TablaAutorizaciones()->rowCount();
+  }
+  QFile f(out.filePath("Instituto-Autorizaciones.txt"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+  EXPECT_EQ(text.count("\r\n"), rows + 3);  // title, header, rows, footer
+  EXPECT_TRUE(QFile::exists(out.filePath("Instituto-Servicios.txt")));
+  EXPECT_TRUE(QFile::exists(out.filePath("Instituto-Edad y Escolaridad.txt")));
 }

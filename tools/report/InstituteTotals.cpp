@@ -51,6 +51,10 @@ void InstituteTotals::add(const SummaryTables& campus) {
 }
 
 void InstituteTotals::addAutorizaciones(const MemTable& from) {
+  if (sink_) {
+    sink_(from);
+    return;
+  }
   MemTable& to = *tables_.TablaAutorizaciones();
   for (int r = 0; r < from.rowCount(); ++r) appendCopy(to, from, r);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QStringList>
+#include <functional>
 
 #include "SummaryTables.h"
 
@@ -17,6 +18,12 @@ class InstituteTotals {
   // Adds a campus's tables after a completed summary run.
   void add(const SummaryTables& campus);
 
+  // Hands each campus's authorization rows to `sink` instead of keeping
+  // them (a sheet written campus by campus): the one institute-sized table
+  // then never stays in memory.
+  using AutorizacionesSink = std::function<void(const MemTable&)>;
+  void setAutorizacionesSink(AutorizacionesSink sink) { sink_ = std::move(sink); }
+
   const SummaryTables& tables() const { return tables_; }
   int campusCount() const { return campuses_; }
 
@@ -30,6 +37,7 @@ class InstituteTotals {
   void addEdadEscolaridad(const MemTable& from);
 
   SummaryTables tables_;
+  AutorizacionesSink sink_;
   int campuses_ = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "ExportWriter.h"
 #include "GridExport.h"
 #include "ReportOutput.h"
 #include "XlsxWorkbook.h"
@@ -10,15 +9,6 @@
 namespace tabulex::report {
 
 namespace {
-
-// The export arguments "Guardar vista" passes for each type.
-ExportOptions optionsFor(const QString& tipo, const QString& title) {
-  ExportOptions options;
-  options.nativeFormat = tipo == QLatin1String("xls") || tipo == QLatin1String("xlsx");
-  if (tipo == QLatin1String("txt")) options.separator = QStringLiteral(",");
-  options.title = title;
-  return options;
-}
 
 bool isLarge(const std::vector<NamedGrid>& grids) {
   qint64 cells = 0;
@@ -28,9 +18,17 @@ bool isLarge(const std::vector<NamedGrid>& grids) {
 
 }  // namespace
 
+ExportOptions reportExportOptions(const QString& tipo, const QString& title) {
+  ExportOptions options;
+  options.nativeFormat = tipo == QLatin1String("xls") || tipo == QLatin1String("xlsx");
+  if (tipo == QLatin1String("txt")) options.separator = QStringLiteral(",");
+  options.title = title;
+  return options;
+}
+
 QStringList writeReportFiles(const ReportOutput& output, const QString& name, const std::vector<NamedGrid>& grids,
                              const QString& title) {
-  const ExportOptions options = optionsFor(output.tipo(), title);
+  const ExportOptions options = reportExportOptions(output.tipo(), title);
   if (output.isWorkbook()) {
     const QString path = output.workbookPath(name);
     XlsxWorkbook book(path, isLarge(grids));

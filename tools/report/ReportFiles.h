@@ -3,11 +3,15 @@
 #include <QStringList>
 #include <vector>
 
+#include "ExportWriter.h"
 #include "ReportGrids.h"
 
 namespace tabulex::report {
 
 class ReportOutput;
+
+// The export arguments "Guardar vista" passes for the type, with `title`.
+ExportOptions reportExportOptions(const QString& tipo, const QString& title);
 
 // Writes the grids of one report (a campus, or the whole institute) with the
 // grid export's writers: in a workbook, one sheet per grid; in the other

@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <memory>
 
 #include "CampusQueryText.h"
 #include "CampusReport.h"
 #include "FilterText.h"
-#include "InstituteTotals.h"
+#include "InstituteOutput.h"
 #include "Query.h"
 #include "QueryField.h"
-#include "ReportFiles.h"
 #include "ReportOptions.h"
 #include "ReportOutput.h"
 #include "ReportProgress.h"
@@ -80,42 +80,44 @@ int ReportRunner::run(const QStringList& args) {
 
   ReportProgress progress(err_);
   const ReportOutput output(options.salida, options.tipo);
+  const QString title = filter::buildFilterText(options.criteria(QString())).descripcion;
   QStringList keys;
+  std::unique_ptr<InstituteOutput> institute;
   try {
     if (!QDir().mkpath(output.folder()))
       throw std::runtime_error(QStringLiteral("No se puede crear la carpeta de salida %1").arg(output.folder()).toStdString());
     progress.phase(options.todos ? QStringLiteral("lista de planteles") : QStringLiteral("inicio"));
     keys = campusKeys(options);
     if (keys.isEmpty()) throw std::runtime_error("Planteles no tiene ningún plantel");
+    if (options.todos) institute = std::make_unique<InstituteOutput>(output, title);
   } catch (const std::exception& e) {
     err_ << kTool << QString::fromUtf8(e.what()) << Qt::endl;
     return 1;
   }
 
-  InstituteTotals totals;
   CampusReport campus(options, environment_, output, progress);
   QStringList failed;
   int written = 0;
   for (const QString& key : keys) {
-    const CampusResult result = campus.run(key, sqlLines, options.todos ? &totals : nullptr);
+    const CampusResult result = campus.run(key, sqlLines, institute ? &institute->totals() : nullptr);
     if (result.ok)
       ++written;
     else
       failed << key + QStringLiteral(" (") + result.error + QLatin1Char(')');
   }
 
-  if (options.todos && totals.campusCount() > 0) {
+  if (institute && institute->totals().campusCount() > 0) {
     progress.setCampus(instituteName());
-    progress.phase(QStringLiteral("consolidado de %1 planteles").arg(totals.campusCount()));
+    progress.phase(QStringLiteral("consolidado de %1 planteles").arg(institute->totals().campusCount()));
     try {
-      const QString title = filter::buildFilterText(options.criteria(QString())).descripcion;
-      writeReportFiles(output, instituteName(), summaryGrids(totals.tables()), title);
+      institute->write();
     } catch (const std::exception& e) {
       progress.phase(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()));
       failed << instituteName() + QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')');
     }
     progress.setCampus(QString());
   }
+  institute.reset();
 
   const QString seconds = QString::number(progress.elapsedSeconds(), 'f', 1);
   if (failed.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "AtomicFile.h"
 #include "FileCreationError.h"
@@ -103,11 +104,11 @@ struct XlsxWorkbook::Impl {
     worksheet_write_string(sheet, row, col, utf8Text(cut).constData(), format);
   }
 
-  void writeSpan(lxw_worksheet* sheet, const GridContent& content, const ExportOptions& options, const SheetSpan& span) {
-    const int columns = content.columnCount();
+  // Title and header rows; returns the first row after them.
+  lxw_row_t writeHeader(lxw_worksheet* sheet, const GridContent& content, const ExportOptions& options) {
     lxw_row_t row = 0;
     if (!options.title.isEmpty()) writeText(sheet, row++, 0, options.title, title);
-    for (int c = 0; c < columns; ++c) {
+    for (int c = 0; c < content.columnCount(); ++c) {
       const auto col = static_cast<lxw_col_t>(c);
       worksheet_set_column(sheet, col, col, content.columns[c].width / 7.0, nullptr);
       const QString caption = content.columns[c].caption;
@@ -116,14 +117,19 @@ struct XlsxWorkbook::Impl {
       else
         writeText(sheet, row, col, caption, header);
     }
-    ++row;
-    for (qint64 line = span.firstLine; line < span.endLine; ++line, ++row) {
-      if (line == content.rowCount()) {
-        for (int c = 0; c < columns; ++c) worksheet_write_blank(sheet, row, static_cast<lxw_col_t>(c), footer);
-        continue;
-      }
-      for (int c = 0; c < columns; ++c) {
-        const WorkbookCell cell = workbookCell(content, static_cast<int>(line), c, options.nativeFormat);
+    return row + 1;
+  }
+
+  void writeFooter(lxw_worksheet* sheet, lxw_row_t row, int columns) {
+    for (int c = 0; c < columns; ++c) worksheet_write_blank(sheet, row, static_cast<lxw_col_t>(c), footer);
+  }
+
+  // Grid rows [first, end) from `row` on; returns the row after them.
+  lxw_row_t writeRows(lxw_worksheet* sheet, const GridContent& content, bool nativeFormat, qint64 first, qint64 end,
+                      lxw_row_t row) {
+    for (qint64 line = first; line < end; ++line, ++row) {
+      for (int c = 0; c < content.columnCount(); ++c) {
+        const WorkbookCell cell = workbookCell(content, static_cast<int>(line), c, nativeFormat);
         const auto col = static_cast<lxw_col_t>(c);
         if (cell.kind == WorkbookCell::Text) {
           worksheet_write_string(sheet, row, col, utf8Text(cell.text).constData(), nullptr);
@@ -132,6 +138,24 @@ struct XlsxWorkbook::Impl {
         }
       }
     }
+    return row;
+  }
+
+  void writeSpan(lxw_worksheet* sheet, const GridContent& content, const ExportOptions& options, const SheetSpan& span) {
+    lxw_row_t row = writeHeader(sheet, content, options);
+    const qint64 end = std::min<qint64>(span.endLine, content.rowCount());
+    row = writeRows(sheet, content, options.nativeFormat, span.firstLine, end, row);
+    if (span.endLine > content.rowCount()) writeFooter(sheet, row, content.columnCount());
+  }
+
+  // The sheet being filled in parts.
+  lxw_worksheet* openSheet = nullptr;
+  lxw_row_t openRow = 0;
+  int openColumns = 0;
+  bool openNative = false;
+
+  void requireNoOpenSheet() const {
+    if (openSheet) throw FileCreationError(file.targetPath(), QStringLiteral("una hoja sigue abierta"));
   }
 };
 
@@ -148,6 +172,7 @@ QString XlsxWorkbook::sheetNameFor(const QString& name) {
 }
 
 void XlsxWorkbook::addSheet(const QString& name, const GridContent& content, const ExportOptions& options) {
+  d->requireNoOpenSheet();
   const qint64 titleRows = options.title.isEmpty() ? 0 : 1;
   const std::vector<SheetSpan> spans = planSheets(content.rowCount(), kMaxRows - titleRows);
   for (size_t i = 0; i < spans.size(); ++i) {
@@ -162,7 +187,29 @@ void XlsxWorkbook::addSheet(const QString& name, const GridContent& content, con
   }
 }
 
+void XlsxWorkbook::beginSheet(const QString& name, const GridContent& header, const ExportOptions& options) {
+  d->requireNoOpenSheet();
+  d->openSheet = d->addWorksheet(name.isEmpty() ? tabulex::sheetName(d->sheets) : sheetNameFor(name));
+  d->openRow = d->writeHeader(d->openSheet, header, options);
+  d->openColumns = header.columnCount();
+  d->openNative = options.nativeFormat;
+}
+
+void XlsxWorkbook::appendRows(const GridContent& content) {
+  if (!d->openSheet) throw FileCreationError(d->file.targetPath(), QStringLiteral("no hay una hoja abierta"));
+  if (qint64(d->openRow) + content.rowCount() + 1 > kMaxRows)  // the footer needs a row too
+    throw FileCreationError(d->file.targetPath(), QStringLiteral("la hoja pasa de %1 filas").arg(kMaxRows));
+  d->openRow = d->writeRows(d->openSheet, content, d->openNative, 0, content.rowCount(), d->openRow);
+}
+
+void XlsxWorkbook::endSheet() {
+  if (!d->openSheet) return;
+  d->writeFooter(d->openSheet, d->openRow, d->openColumns);
+  d->openSheet = nullptr;
+}
+
 void XlsxWorkbook::commit() {
+  d->requireNoOpenSheet();
   const lxw_error error = workbook_close(d->book);
   d->book = nullptr;
   if (error != LXW_NO_ERROR) throw FileCreationError(d->file.targetPath(), QString::fromUtf8(lxw_strerror(error)));

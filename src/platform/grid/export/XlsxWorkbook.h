@@ -27,6 +27,15 @@ class XlsxWorkbook {
   // options.nativeFormat.
   void addSheet(const QString& name, const GridContent& content, const ExportOptions& options);
 
+  // A worksheet filled in parts, for a grid gathered piece by piece that
+  // should not be held whole: the title and header rows of `header`'s
+  // columns now, the rows of each appendRows (same columns) after the ones
+  // before, the footer row at endSheet. Until endSheet no other sheet can be
+  // added. Throws when the rows pass a worksheet's capacity.
+  void beginSheet(const QString& name, const GridContent& header, const ExportOptions& options);
+  void appendRows(const GridContent& content);
+  void endSheet();
+
   void commit();
 
   // The name a worksheet gets for `name` (see addSheet).

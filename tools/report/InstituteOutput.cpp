@@ -1,0 +1,38 @@
+#include "InstituteOutput.h"
+
+#include "MemTable.h"
+#include "ReportFiles.h"
+#include "ReportGrids.h"
+#include "ReportOutput.h"
+#include "ReportRunner.h"
+#include "XlsxWorkbook.h"
+
+namespace tabulex::report {
+
+InstituteOutput::InstituteOutput(const ReportOutput& output, const QString& title) : output_(output), title_(title) {
+  if (!output.isWorkbook()) return;
+  book_ = std::make_unique<XlsxWorkbook>(output.workbookPath(ReportRunner::instituteName()));
+  const ExportOptions options = reportExportOptions(output.tipo(), title_);
+  book_->beginSheet(QStringLiteral("Autorizaciones"),
+                    datasetGrid(*totals_.tables().TablaAutorizaciones(), autorizacionesWidths()), options);
+  totals_.setAutorizacionesSink(
+      [this](const MemTable& rows) { book_->appendRows(datasetGrid(rows, autorizacionesWidths())); });
+}
+
+InstituteOutput::~InstituteOutput() = default;
+
+void InstituteOutput::write() {
+  if (totals_.campusCount() == 0) return;
+  if (!book_) {
+    writeReportFiles(output_, ReportRunner::instituteName(), summaryGrids(totals_.tables()), title_);
+    return;
+  }
+  const ExportOptions options = reportExportOptions(output_.tipo(), title_);
+  book_->endSheet();
+  for (const NamedGrid& grid : summaryGrids(totals_.tables())) {
+    if (grid.name != QLatin1String("Autorizaciones")) book_->addSheet(grid.name, grid.content, options);
+  }
+  book_->commit();
+}
+
+}  // namespace tabulex::report
