@@ -62,7 +62,7 @@ TEST_F(GridFixture, ColumnsFollowFieldOrderWithoutDuplicates) {
   view.addColumnsForAllFields();
   ASSERT_EQ(view.columnCount(), 5);
   EXPECT_EQ(view.columnCaption(2), "Horas");
-  EXPECT_EQ(view.columnWidth(2), GridView::kDefaultColumnWidth);
+  EXPECT_GE(view.columnWidth(2), GridView::kDefaultColumnWidth);
   view.setColumnWidth("horas", 90);
   EXPECT_EQ(view.columnWidth(2), 90);
   EXPECT_EQ(view.content().columns[2].width, 90);

@@ -11,6 +11,7 @@ FilterHeader::FilterHeader(QTableView* view) : QHeaderView(Qt::Horizontal, view)
   setSectionsClickable(true);
   setSortIndicatorShown(true);
   setHighlightSections(false);
+  setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // a cut caption keeps its start
   editorHeight_ = FilterCombo().sizeHint().height();
   connect(this, &QHeaderView::sectionResized, this, [this] { placeEditors(); });
   connect(this, &QHeaderView::sectionMoved, this, [this] { placeEditors(); });

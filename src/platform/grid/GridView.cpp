@@ -1,5 +1,7 @@
 #include "GridView.h"
 
+#include <QFontMetrics>
+
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -177,9 +179,28 @@ void GridView::appendColumn(const QString& fieldName, const QString& caption, in
   Column c;
   c.fieldName = fieldName;
   c.caption = caption;
-  c.width = width < 0 ? kDefaultColumnWidth : width;
   c.field = dataset_ && dataset_->isActive() ? dataset_->fieldIndex(fieldName) : -1;
+  c.width = width < 0 ? defaultWidth(caption, c.field) : width;
   columns_.push_back(c);
+}
+
+// A column without a width of its own is wide enough for its caption and for
+// typical values of its field, never narrower than the grid's default.
+int GridView::defaultWidth(const QString& caption, int field) const {
+  const QFontMetrics metrics(font());
+  int width = metrics.horizontalAdvance(caption) + 24;  // room for the sort mark
+  if (field >= 0) {
+    const FieldDef def = dataset_->field(field);
+    const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    switch (def.type) {
+      case FieldType::Date: width = std::max(width, metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 12); break;
+      case FieldType::DateTime: width = std::max(width, digit * 20); break;
+      case FieldType::Float: width = std::max(width, digit * 17); break;  // 15 significant digits
+      case FieldType::Text: width = std::max(width, std::min(def.size, 30) * digit); break;
+      default: break;
+    }
+  }
+  return std::max(width, int(kDefaultColumnWidth));
 }
 
 void GridView::addColumnsForAllFields() {

@@ -31,7 +31,7 @@ class GridTableView;
 class GridView : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kDefaultColumnWidth = 64;
+  static constexpr int kDefaultColumnWidth = 64;  // the narrowest default
   static constexpr int kRefreshDelayMs = 50;
 
   explicit GridView(QWidget* parent = nullptr);
@@ -93,6 +93,7 @@ class GridView : public QWidget {
   void bindFields();
   std::vector<GridRowSet::Filter> activeFilters() const;
   void appendColumn(const QString& fieldName, const QString& caption, int width);
+  int defaultWidth(const QString& caption, int field) const;
   void rebuildModel();
   void applyFilters();
   void flushPending() const;
