@@ -1,0 +1,133 @@
+// The query adapter as the windows use it: session lookup, open and close,
+// cursor, typed fields with null read as "" or 0, refusals with their texts.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include "DataError.h"
+#include "Query.h"
+#include "Session.h"
+#include "SourceDbBuilder.h"
+
+namespace tabulex::data {
+namespace {
+
+class QueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    using namespace tabulex::sourcegen;
+    db.addPlantel({"PL07", "14EIC0007", "PL", "Plantel Zapopan", 14, 120});
+    db.addPlantel({"PL08", "14EIC0008", "PL", "Plantel Tonalá", std::nullopt, std::nullopt});
+    db.addMunicipio({14, 120, "Zapopan"});
+    db.write();
+    session.setSessionName(QStringLiteral("MiSesion"));
+    session.setNetFileDir(work.path() + QLatin1Char('/'));
+    session.setPrivateDir(work.path() + QLatin1Char('/'));
+    session.setActive(true);
+    session.AddPassword(QStringLiteral("kelpav7"));
+    query.setObjectName(QStringLiteral("QPLanteles"));
+    query.setSessionName(QStringLiteral("misesion"));  // names match without regard to case
+    query.setDatabaseName(QString::fromStdString(db.folderWithSlash()));
+  }
+
+  testsupport::SourceDbBuilder db;
+  QTemporaryDir work;
+  Session session;
+  Query query;
+};
+
+TEST_F(QueryTest, OpenWalksTheRowsWithTypedFieldsAndNullsReadAsEmptyOrZero) {
+  query.setSql({QStringLiteral("Select Planteles.ClaveCorta, Planteles.CEstado,"),
+                QStringLiteral("Municipios.Municipio"),
+                QStringLiteral("From Planteles"),
+                QStringLiteral("Left Join \"KBLM\\Municipios\" on (Planteles.CEstado=Municipios.CEstado)"
+                               "and(Planteles.CMunicipio=Municipios.Clave)")});
+  query.Open();
+  ASSERT_TRUE(query.Active());
+  EXPECT_EQ(query.RecordCount(), 2);
+  ASSERT_EQ(query.fieldCount(), 3);
+  EXPECT_EQ(query.field(1).type, FieldType::Integer);
+  EXPECT_EQ(query.FieldByName(QStringLiteral("nothere")), nullptr);
+  QueryField* clave = query.FieldByName(QStringLiteral("CLAVECORTA"));
+  QueryField* estado = query.FieldByName(QStringLiteral("cestado"));
+  QueryField* municipio = query.FieldByName(QStringLiteral("Municipio"));
+  ASSERT_TRUE(clave && estado && municipio);
+
+  query.First();
+  EXPECT_EQ(clave->AsString(), "PL07");
+  EXPECT_EQ(estado->AsInteger(), 14);
+  EXPECT_EQ(estado->AsString(), "14");
+  EXPECT_EQ(municipio->AsString(), "Zapopan");
+  query.Next();
+  EXPECT_EQ(clave->AsString(), "PL08");
+  EXPECT_TRUE(estado->IsNull());
+  EXPECT_EQ(estado->AsInteger(), 0);
+  EXPECT_EQ(estado->AsFloat(), 0.0);
+  EXPECT_EQ(municipio->AsString(), "");
+  EXPECT_TRUE(municipio->IsNull()) << "a left join without partner";
+  query.Next();
+  EXPECT_TRUE(query.Eof());
+
+  // Replacing the text closes the query.
+  query.setSql({QStringLiteral("Select Planteles.Clave From Planteles")});
+  EXPECT_FALSE(query.Active());
+  EXPECT_THROW(query.RecordCount(), DataError);
+}
+
+TEST_F(QueryTest, RefusalsNameTheQueryAndWhatFailed) {
+  struct Case {
+    QStringList sql;
+    QString session;
+    QString expected;
+  };
+  const Case cases[] = {
+      {{}, QStringLiteral("MiSesion"), QStringLiteral("QPLanteles: No SQL statement available")},
+      {{QStringLiteral("  "), QString()}, QStringLiteral("MiSesion"), QStringLiteral("QPLanteles: No SQL statement available")},
+      {{QStringLiteral("Select Planteles.Clave From Planteles")}, QStringLiteral("OtraSesion"),
+       QStringLiteral("OtraSesion")},
+      {{QStringLiteral("Select Planteles.Nada From Planteles")}, QStringLiteral("MiSesion"), QStringLiteral("Nada")},
+      {{QStringLiteral("Select X.Clave From \"PL99\\X\"")}, QStringLiteral("MiSesion"), QStringLiteral("PL99")},
+  };
+  for (const Case& c : cases) {
+    query.setSessionName(c.session);
+    query.setSql(c.sql);
+    try {
+      query.Open();
+      ADD_FAILURE() << "opened: " << c.sql.join(' ').toStdString();
+    } catch (const std::exception& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.expected)) << e.what();
+    }
+    EXPECT_FALSE(query.Active());
+  }
+}
+
+TEST_F(QueryTest, TheFolderChangesOnlyWhileClosedAndSessionsNeedTheirFolders) {
+  query.setSql({QStringLiteral("Select Planteles.Clave From Planteles")});
+  query.Open();
+  EXPECT_THROW(query.setDatabaseName(QStringLiteral("/otra/")), DataError);
+  query.Close();
+  EXPECT_NO_THROW(query.setDatabaseName(QStringLiteral("/otra/")));
+
+  Session broken;
+  broken.setSessionName(QStringLiteral("Rota"));
+  broken.setNetFileDir(work.path() + QStringLiteral("/no-existe/"));
+  EXPECT_THROW(broken.setActive(true), DataError);
+  EXPECT_FALSE(broken.isActive());
+  EXPECT_EQ(Session::find(QStringLiteral("Rota")), nullptr);
+}
+
+TEST_F(QueryTest, EncryptedTablesOpenOnlyWithTheRegisteredPassword) {
+  Session other;
+  other.setSessionName(QStringLiteral("SinClave"));
+  other.setActive(true);
+  query.setSessionName(QStringLiteral("SinClave"));
+  query.setSql({QStringLiteral("Select Planteles.Clave From Planteles")});
+  EXPECT_THROW(query.Open(), std::exception);
+  other.AddPassword(QStringLiteral("kelpav7"));
+  query.Open();
+  EXPECT_EQ(query.RecordCount(), 2);
+}
+
+}  // namespace
+}  // namespace tabulex::data
