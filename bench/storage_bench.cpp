@@ -1,11 +1,15 @@
 // Writes a 1,000,000-row Paradox table to /tmp (plain and encrypted) and
 // prints the median time of five full reads of each.
 //   storage_bench [rows] [--keep]   (--keep reuses and keeps the written files)
+// Or reads existing tables (such as a generated campus's) and prints the same
+// medians for each:
+//   storage_bench --read FILE.DB... [--password P]
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -59,7 +63,34 @@ Timing medianRead(const std::string& path, const std::vector<std::string>& passw
 
 }  // namespace
 
+int readExisting(const std::vector<std::string>& args) {
+  std::vector<std::string> files, passwords;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--password" && i + 1 < args.size()) passwords.push_back(args[++i]);
+    else files.push_back(args[i]);
+  }
+  Timing total;
+  for (const std::string& file : files) {
+    std::size_t rows = 0;
+    const Timing median = medianRead(file, passwords, rows);
+    total.wall += median.wall;
+    total.cpu += median.cpu;
+    std::printf("%-40s %8zu rows: read median of 5: %.3f s wall, %.3f s cpu\n", file.c_str(), rows, median.wall,
+                median.cpu);
+  }
+  std::printf("%-40s                sum of medians: %.3f s wall, %.3f s cpu\n", "", total.wall, total.cpu);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--read") {
+    try {
+      return readExisting(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+  }
   const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const bool keep = argc > 2 && std::string(argv[2]) == "--keep";
   struct Case {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "EngineError.h"
 #include "ParadoxReader.h"
@@ -105,6 +106,42 @@ TEST(ParadoxRoundTrip, ManyBlocksKeepOrderAndInternText) {
   }
   EXPECT_EQ(t->columns[1].dictionary().size(), 7u) << "each distinct text is stored once";
   EXPECT_EQ(t->columns[1].codeAt(0), t->columns[1].codeAt(7));
+}
+
+// Text columns are decoded in runs that cross blocks, with lookups batched
+// ahead: nulls, repeats and new texts must still land on their own rows.
+TEST(ParadoxRoundTrip, MostlyDistinctTextsWithNullsAcrossBlocks) {
+  TempDir dir;
+  const std::string path = dir.file("Nombres.db");
+  const int rows = 3001;  // not a multiple of any run or block
+  const auto name = [](int i) { return "Persona " + std::to_string(i * 7919 % 2000) + " Pérez"; };
+  const auto group = [](int i) { return std::string(1, static_cast<char>('A' + i % 5)); };
+  {
+    pxwrite::ParadoxWriter w(path, {{"Nombre", 'A', 30}, {"Id", 'I', 4}, {"Grupo", 'A', 1}});
+    for (int i = 0; i < rows; ++i)
+      w.append({i % 5 == 3 ? PxValue{} : PxValue{name(i)}, std::int64_t(i), i % 11 == 0 ? PxValue{} : PxValue{group(i)}});
+  }
+  const auto t = readParadoxTable(path, {});
+  ASSERT_EQ(t->rowCount, static_cast<std::size_t>(rows));
+  const auto& names = t->columns[0];
+  const auto& groups = t->columns[2];
+  for (int i = 0; i < rows; ++i) {
+    const auto r = static_cast<std::size_t>(i);
+    ASSERT_EQ(t->columns[1].intAt(r), i);
+    ASSERT_EQ(names.isNull(r), i % 5 == 3) << i;
+    if (i % 5 != 3) {
+      ASSERT_EQ(names.textAt(r), name(i)) << i;
+    }
+    ASSERT_EQ(groups.isNull(r), i % 11 == 0) << i;
+    if (i % 11 != 0) {
+      ASSERT_EQ(groups.textAt(r), group(i)) << i;
+    }
+  }
+  std::set<std::string> distinct;
+  for (int i = 0; i < rows; ++i)
+    if (i % 5 != 3) distinct.insert(name(i));
+  EXPECT_EQ(names.dictionary().size(), distinct.size() + 1) << "each name once, and the null entry";
+  EXPECT_EQ(groups.dictionary().size(), 6u);
 }
 
 TEST(ParadoxRoundTrip, TextFollowsTheTableCodePage) {

@@ -5,7 +5,7 @@
 
 namespace tabulex::engine {
 
-std::vector<DataBlock> walkDataBlocks(std::vector<std::uint8_t>& file, std::size_t fileSize,
+std::vector<DataBlock> walkDataBlocks(std::uint8_t* file, std::size_t fileSize,
                                       const ParadoxHeader& h, std::uint32_t key, const std::string& path) {
   std::vector<DataBlock> blocks;
   std::vector<int> seenFrom(static_cast<std::size_t>(h.fileBlocks) + 1, -1);
@@ -29,7 +29,7 @@ std::vector<DataBlock> walkDataBlocks(std::vector<std::uint8_t>& file, std::size
     const std::size_t start =
         static_cast<std::size_t>(h.headerSize) + static_cast<std::size_t>(number - 1) * static_cast<std::size_t>(h.blockSize);
     if (start + 6 > fileSize) throwDamaged(path, which + " está más allá del final del archivo");
-    std::uint8_t* block = file.data() + start;
+    std::uint8_t* block = file + start;
     if (key != 0) pxcrypt::decryptDbBlock(block, key, h.blockSize, number);
 
     const int next = bytes::le16(block);

@@ -19,7 +19,7 @@ struct DataBlock {
 // blocks hold exactly the header's record count.
 // `file` holds the whole file plus at least one block of zero padding, so that
 // encrypted blocks (deciphered here, in place, with `key`) can be whole.
-std::vector<DataBlock> walkDataBlocks(std::vector<std::uint8_t>& file, std::size_t fileSize,
+std::vector<DataBlock> walkDataBlocks(std::uint8_t* file, std::size_t fileSize,
                                       const ParadoxHeader& header, std::uint32_t key,
                                       const std::string& path);
 

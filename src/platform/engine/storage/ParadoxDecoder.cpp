@@ -1,5 +1,6 @@
 #include "ParadoxDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -90,22 +91,40 @@ ParadoxDecoder::ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, 
   interners_.resize(table_.columns.size());
 }
 
+namespace {
+
 // Alpha text runs to the first zero byte or fills the field.
-std::string_view ParadoxDecoder::alphaText(const Slot& slot, const std::uint8_t* record) {
-  const std::uint8_t* data = record + slot.offset;
-  const void* nul = std::memchr(data, 0, static_cast<std::size_t>(slot.size));
-  const std::size_t length =
-      nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : static_cast<std::size_t>(slot.size);
+inline std::string_view alphaText(const std::uint8_t* data, std::size_t size) {
+  const void* nul = std::memchr(data, 0, size);
+  const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
   return std::string_view(reinterpret_cast<const char*>(data), length);
 }
 
-void ParadoxDecoder::prefetch(const std::uint8_t* record) const {
-  for (const Slot& slot : slots_)
-    if (slot.type == PxType::Alpha) interners_[slot.column].prefetch(alphaText(slot, record));
-}
+// Texts hashed and prefetched together before any is looked up, so that
+// the cache misses of their lookups overlap.
+constexpr int kTextBatch = 256;
 
-void ParadoxDecoder::appendText(Slot& slot, Column& column, std::string_view raw) {
-  column.appendCode(interners_[slot.column].intern(raw, column, codePage_));
+}  // namespace
+
+void ParadoxDecoder::decodeAlpha(const Slot& slot, Column& column, const std::uint8_t* const* records, int count) {
+  TextInterner& interner = interners_[slot.column];
+  const std::size_t size = static_cast<std::size_t>(slot.size);
+  std::string_view texts[kTextBatch];
+  std::uint32_t hashes[kTextBatch];
+  for (int first = 0; first < count; first += kTextBatch) {
+    const int n = std::min(kTextBatch, count - first);
+    for (int i = 0; i < n; ++i) {
+      texts[i] = alphaText(records[first + i] + slot.offset, size);
+      hashes[i] = TextInterner::hashOf(texts[i]);
+      interner.prefetchSlot(hashes[i]);
+    }
+    for (int i = 0; i < n; ++i)
+      if (!texts[i].empty()) interner.prefetchEntry(hashes[i]);
+    for (int i = 0; i < n; ++i) {
+      if (texts[i].empty()) column.appendNull();
+      else column.appendCode(interner.intern(texts[i], hashes[i], column, codePage_));
+    }
+  }
 }
 
 void ParadoxDecoder::decodeMemo(Slot& slot, Column& column, const std::uint8_t* data) {
@@ -128,7 +147,7 @@ void ParadoxDecoder::decodeMemo(Slot& slot, Column& column, const std::uint8_t* 
   }
   while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
   if (text.empty()) column.appendNull();
-  else appendText(slot, column, text);
+  else column.appendCode(interners_[slot.column].intern(text, column, codePage_));
 }
 
 // 17 bytes: sign (0x80 = positive) and decimals in the first byte, then 32
@@ -163,53 +182,60 @@ void ParadoxDecoder::decodeBcd(Slot& slot, Column& column, const std::uint8_t* d
   column.appendFloat(value);
 }
 
-void ParadoxDecoder::decodeRecord(const std::uint8_t* record) {
+void ParadoxDecoder::decodeRecords(const std::uint8_t* const* records, int count) {
   for (Slot& slot : slots_) {
     Column& column = table_.columns[slot.column];
-    const std::uint8_t* data = record + slot.offset;
-    std::int64_t whole = 0;
-    double real = 0;
+    const auto offset = static_cast<std::size_t>(slot.offset);
     switch (slot.type) {
-      case PxType::Alpha: {
-        const std::string_view text = alphaText(slot, record);
-        if (text.empty()) column.appendNull();
-        else appendText(slot, column, text);
+      case PxType::Alpha: decodeAlpha(slot, column, records, count); break;
+      case PxType::Memo:
+        for (int i = 0; i < count; ++i) decodeMemo(slot, column, records[i] + offset);
         break;
-      }
-      case PxType::Memo: decodeMemo(slot, column, data); break;
-      case PxType::Date:
-        if (signedValue32(data, whole)) column.appendInt(whole - kDaysTo1970);
-        else column.appendNull();
+      case PxType::Bcd:
+        for (int i = 0; i < count; ++i) decodeBcd(slot, column, records[i] + offset);
         break;
-      case PxType::Short: {
-        const std::uint16_t raw = be16(data);
-        if (raw == 0) column.appendNull();
-        else column.appendInt(static_cast<std::int16_t>(raw ^ 0x8000u));
+      default:
+        for (int i = 0; i < count; ++i) decodeFixed(slot, column, records[i] + offset);
         break;
-      }
-      case PxType::Long:
-      case PxType::AutoInc:
-      case PxType::Time:
-        if (signedValue32(data, whole)) column.appendInt(whole);
-        else column.appendNull();
-        break;
-      case PxType::Number:
-      case PxType::Currency:
-        if (doubleValue(data, real)) column.appendFloat(real);
-        else column.appendNull();
-        break;
-      case PxType::Timestamp:
-        if (doubleValue(data, real) && std::fabs(real) < 1e17)
-          column.appendInt(std::llround(real) - kDaysTo1970 * kMsPerDay);
-        else column.appendNull();
-        break;
-      case PxType::Logical:
-        if (data[0] == 0) column.appendNull();
-        else column.appendInt((data[0] & 0x7F) != 0 ? 1 : 0);
-        break;
-      case PxType::Bcd: decodeBcd(slot, column, data); break;
-      default: column.appendNull(); break;
     }
+  }
+}
+
+void ParadoxDecoder::decodeFixed(const Slot& slot, Column& column, const std::uint8_t* data) {
+  std::int64_t whole = 0;
+  double real = 0;
+  switch (slot.type) {
+    case PxType::Date:
+      if (signedValue32(data, whole)) column.appendInt(whole - kDaysTo1970);
+      else column.appendNull();
+      break;
+    case PxType::Short: {
+      const std::uint16_t raw = be16(data);
+      if (raw == 0) column.appendNull();
+      else column.appendInt(static_cast<std::int16_t>(raw ^ 0x8000u));
+      break;
+    }
+    case PxType::Long:
+    case PxType::AutoInc:
+    case PxType::Time:
+      if (signedValue32(data, whole)) column.appendInt(whole);
+      else column.appendNull();
+      break;
+    case PxType::Number:
+    case PxType::Currency:
+      if (doubleValue(data, real)) column.appendFloat(real);
+      else column.appendNull();
+      break;
+    case PxType::Timestamp:
+      if (doubleValue(data, real) && std::fabs(real) < 1e17)
+        column.appendInt(std::llround(real) - kDaysTo1970 * kMsPerDay);
+      else column.appendNull();
+      break;
+    case PxType::Logical:
+      if (data[0] == 0) column.appendNull();
+      else column.appendInt((data[0] & 0x7F) != 0 ? 1 : 0);
+      break;
+    default: column.appendNull(); break;
   }
 }
 

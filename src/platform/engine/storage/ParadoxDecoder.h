@@ -13,8 +13,10 @@
 
 namespace tabulex::engine {
 
-// Turns Paradox records into the table's columns, one field at a time, with
-// no object per row. Text is interned per column on its raw bytes, so each
+// Turns Paradox records into the table's columns with no object per row.
+// A block is decoded one field at a time over all its records, so each
+// column is appended in one run and the text lookups of a run can be
+// prefetched ahead. Text is interned per column on its raw bytes, so each
 // distinct text is converted to UTF-8 once.
 class ParadoxDecoder {
  public:
@@ -22,9 +24,9 @@ class ParadoxDecoder {
   // be read; binary fields skipped) and adds them, with notes, to `table`.
   ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, const MemoFile* memo, Table& table);
 
-  void decodeRecord(const std::uint8_t* record);
-  // Hints the text lookups of a record that decodeRecord will see shortly.
-  void prefetch(const std::uint8_t* record) const;
+  // Appends `count` records, in order; `records` points at each one. Runs of
+  // a few hundred records (across blocks) let text lookups overlap.
+  void decodeRecords(const std::uint8_t* const* records, int count);
   // Adds notes about values that could not be read (read as null).
   void finish();
 
@@ -39,10 +41,10 @@ class ParadoxDecoder {
     std::size_t unreadable = 0;  // values read as null because they did not hold
   };
 
-  static std::string_view alphaText(const Slot& slot, const std::uint8_t* record);
-  void appendText(Slot& slot, Column& column, std::string_view raw);
+  void decodeAlpha(const Slot& slot, Column& column, const std::uint8_t* const* records, int count);
   void decodeMemo(Slot& slot, Column& column, const std::uint8_t* data);
   void decodeBcd(Slot& slot, Column& column, const std::uint8_t* data);
+  static void decodeFixed(const Slot& slot, Column& column, const std::uint8_t* data);
 
   CodePage& codePage_;
   const MemoFile* memo_;

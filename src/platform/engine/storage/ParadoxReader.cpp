@@ -8,6 +8,7 @@
 
 #include "CodePage.h"
 #include "EngineError.h"
+#include "PageBuffer.h"
 #include "MemoFile.h"
 #include "ParadoxBlocks.h"
 #include "ParadoxDecoder.h"
@@ -19,7 +20,6 @@ namespace tabulex::engine {
 namespace {
 
 constexpr std::size_t kMaxBlockSize = 32 * 1024;
-constexpr int kLookAhead = 8;  // records between a text lookup's prefetch and its use
 
 class File {
  public:
@@ -37,7 +37,7 @@ class File {
 
 // The whole file, then one block of zeros so that a last block cut short
 // can still be deciphered whole.
-std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t& size) {
+PageBuffer readWholeFile(const std::string& path, std::size_t& size) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     throw EngineError("No se puede abrir la tabla " + path + ": no es un archivo");
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t& si
   const long length = std::ftell(file.get());
   if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
     throw EngineError("No se puede leer la tabla " + path + ": " + std::strerror(errno));
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(length) + kMaxBlockSize, 0);
+  PageBuffer data(static_cast<std::size_t>(length) + kMaxBlockSize);
   size = std::fread(data.data(), 1, static_cast<std::size_t>(length), file.get());
   if (size != static_cast<std::size_t>(length))
     throw EngineError("No se puede leer la tabla " + path + ": el archivo cambió o no se pudo leer entero");
@@ -63,10 +63,11 @@ std::uint32_t keyFor(const std::string& path, std::uint32_t encryption, const st
                                        : std::string("ninguna de las contraseñas registradas la abre")));
 }
 
-std::shared_ptr<Table> decode(const std::string& path, std::vector<std::uint8_t>& data, std::size_t size,
+// `data` holds the `size` bytes of the file and at least kMaxBlockSize zeros after them.
+std::shared_ptr<Table> decode(const std::string& path, std::uint8_t* data, std::size_t size,
                               const std::vector<std::string>& passwords) {
   const ParadoxHeader header =
-      parseParadoxHeader(std::string_view(reinterpret_cast<const char*>(data.data()), size), path);
+      parseParadoxHeader(std::string_view(reinterpret_cast<const char*>(data), size), path);
   const std::uint32_t key = keyFor(path, header.encryption, passwords);
   const std::vector<DataBlock> blocks = walkDataBlocks(data, size, header, key, path);
 
@@ -83,13 +84,21 @@ std::shared_ptr<Table> decode(const std::string& path, std::vector<std::uint8_t>
 
   ParadoxDecoder decoder(header, codePage, memo ? &*memo : nullptr, *table);
   const std::size_t recordSize = static_cast<std::size_t>(header.recordSize);
+  // Records go to the decoder in runs that span blocks (blocks hold a few dozen).
+  constexpr int kRun = 512;
+  const std::uint8_t* run[kRun];
+  int inRun = 0;
   for (const DataBlock& block : blocks) {
-    const std::uint8_t* record = data.data() + block.recordsAt;
+    const std::uint8_t* record = data + block.recordsAt;
     for (int i = 0; i < block.records; ++i, record += recordSize) {
-      if (i + kLookAhead < block.records) decoder.prefetch(record + kLookAhead * recordSize);
-      decoder.decodeRecord(record);
+      run[inRun++] = record;
+      if (inRun == kRun) {
+        decoder.decodeRecords(run, inRun);
+        inRun = 0;
+      }
     }
   }
+  if (inRun > 0) decoder.decodeRecords(run, inRun);
   decoder.finish();
   table->rowCount = header.numRecords;
   return table;
@@ -99,15 +108,15 @@ std::shared_ptr<Table> decode(const std::string& path, std::vector<std::uint8_t>
 
 std::shared_ptr<Table> readParadoxTable(const std::string& path, const std::vector<std::string>& passwords) {
   std::size_t size = 0;
-  std::vector<std::uint8_t> data = readWholeFile(path, size);
-  return decode(path, data, size, passwords);
+  const PageBuffer data = readWholeFile(path, size);
+  return decode(path, data.data(), size, passwords);
 }
 
 std::shared_ptr<Table> readParadoxTableBytes(const std::string& path, std::vector<std::uint8_t> bytes,
                                              const std::vector<std::string>& passwords) {
   const std::size_t size = bytes.size();
   bytes.resize(size + kMaxBlockSize, 0);
-  return decode(path, bytes, size, passwords);
+  return decode(path, bytes.data(), size, passwords);
 }
 
 void checkParadoxPassword(const std::string& path, const std::vector<std::string>& passwords) {

@@ -1,43 +1,120 @@
 #include "TextInterner.h"
 
-#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace tabulex::engine {
 
-std::uint32_t TextInterner::intern(std::string_view raw, Column& column, CodePage& codePage) {
-  if (used_ * 2 >= slots_.size()) grow();
-  const std::uint32_t hash = hashOf(raw);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
-    if (slot.entry == 0) {
-      const std::uint32_t code = column.addToDictionary(codePage.toUtf8(raw));
-      offsets_.push_back(arena_.size());
-      lengths_.push_back(static_cast<std::uint32_t>(raw.size()));
-      codes_.push_back(code);
-      arena_.append(raw);
-      slot.hash = hash;
-      slot.entry = static_cast<std::uint32_t>(codes_.size());
-      ++used_;
-      return code;
+namespace {
+
+constexpr std::uint64_t kSeed0 = 0xa0761d6478bd642full;
+constexpr std::uint64_t kSeed1 = 0xe7037ed1a0b428dbull;
+constexpr std::uint64_t kSeed2 = 0x8ebc6af09c88c6e3ull;
+
+// 64x64 -> 128-bit multiply folded to 64 bits: mixes every input bit into
+// the low bits that index the table.
+inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
+  const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+inline std::uint64_t load64(const unsigned char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline std::uint64_t load32(const unsigned char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+// Reads only the text's own bytes (short texts by overlapping loads), so it is
+// safe on a text that ends at the end of a buffer.
+std::uint32_t TextInterner::hashOf(std::string_view raw) {
+  const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+  const std::size_t n = raw.size();
+  std::uint64_t h = kSeed0 ^ n;
+  std::uint64_t a = 0, b = 0;
+  if (n <= 16) {
+    if (n >= 8) {
+      a = load64(p);
+      b = load64(p + n - 8);
+    } else if (n >= 4) {
+      a = load32(p);
+      b = load32(p + n - 4);
+    } else if (n > 0) {
+      a = (static_cast<std::uint64_t>(p[0]) << 16) | (static_cast<std::uint64_t>(p[n >> 1]) << 8) | p[n - 1];
     }
-    if (slot.hash == hash) {
-      const std::size_t e = slot.entry - 1;
-      if (lengths_[e] == raw.size() && std::memcmp(arena_.data() + offsets_[e], raw.data(), raw.size()) == 0)
-        return codes_[e];
+  } else {
+    std::size_t i = 0;
+    for (; i + 16 < n; i += 16) h = mix(load64(p + i) ^ kSeed1, load64(p + i + 8) ^ h);
+    a = load64(p + n - 16);
+    b = load64(p + n - 8);
+  }
+  h = mix(mix(a ^ kSeed1, b ^ h) ^ kSeed2, n ^ kSeed1);
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+void TextInterner::prefetchEntry(std::uint32_t hash) const {
+  if (slotCount_ == 0) return;
+  const Slot* table = slots();
+  const std::size_t mask = slotCount_ - 1;
+  for (std::size_t i = hash & mask; table[i].entry != 0; i = (i + 1) & mask) {
+    if (table[i].hash == hash) {
+      __builtin_prefetch(&store_[table[i].entry - 1]);
+      return;
     }
   }
 }
 
+std::uint32_t TextInterner::intern(std::string_view raw, std::uint32_t hash, Column& column, CodePage& codePage) {
+  if (used_ * 2 >= slotCount_) grow();
+  Slot* table = slots();
+  const std::size_t mask = slotCount_ - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = table[i];
+    if (slot.entry == 0) {
+      const std::uint32_t code = column.addToDictionary(codePage.toUtf8(raw));
+      slot.hash = hash;
+      slot.entry = addEntry(raw, code);
+      ++used_;
+      return code;
+    }
+    if (slot.hash == hash) {
+      const std::uint64_t header = store_[slot.entry - 1];
+      if ((header >> 32) == raw.size() && std::memcmp(entryText(slot.entry), raw.data(), raw.size()) == 0)
+        return static_cast<std::uint32_t>(header);
+    }
+  }
+}
+
+std::uint32_t TextInterner::addEntry(std::string_view raw, std::uint32_t code) {
+  const std::size_t at = store_.size();
+  if (at >= std::numeric_limits<std::uint32_t>::max() || raw.size() > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("TextInterner: demasiados textos distintos en una columna");
+  const std::size_t words = (raw.size() + 7) / 8;
+  store_.resize(at + kHeaderWords + words, 0);
+  store_[at] = (static_cast<std::uint64_t>(raw.size()) << 32) | code;
+  if (!raw.empty()) std::memcpy(&store_[at + kHeaderWords], raw.data(), raw.size());
+  return static_cast<std::uint32_t>(at + 1);
+}
+
 void TextInterner::grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-  const std::size_t mask = slots_.size() - 1;
-  for (const Slot& s : old) {
+  const PageBuffer old = std::move(slotPages_);
+  const Slot* oldSlots = reinterpret_cast<const Slot*>(old.data());
+  const std::size_t oldCount = slotCount_;
+  slotCount_ = oldCount == 0 ? 1024 : oldCount * 2;
+  slotPages_ = PageBuffer(slotCount_ * sizeof(Slot));
+  Slot* table = slots();
+  const std::size_t mask = slotCount_ - 1;
+  for (std::size_t k = 0; k < oldCount; ++k) {
+    const Slot& s = oldSlots[k];
     if (s.entry == 0) continue;
     std::size_t i = s.hash & mask;
-    while (slots_[i].entry != 0) i = (i + 1) & mask;
-    slots_[i] = s;
+    while (table[i].entry != 0) i = (i + 1) & mask;
+    table[i] = s;
   }
 }
 
