@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "CampusFixture.h"
@@ -177,6 +178,31 @@ TEST_F(ResultsWindowTest, ResumirFillsTheThreeTablesAndReattachesTheView) {
   // A new run leaves the summaries as they were until "Resumir".
   run(QStringLiteral("Select Areas.Area from \"PL07\\Areas\""));
   EXPECT_EQ(window->TablaAutorizaciones()->rowCount(), 3);
+}
+
+TEST_F(ResultsWindowTest, CommandsAndClosingAreBlockedWhileResumirRuns) {
+  run(kStudentSql);
+  window->show();
+  // Events are processed once per authorization in the second pass: look at
+  // the window from there.
+  bool looked = false;
+  QTimer::singleShot(0, window.get(), [&] {
+    looked = true;
+    EXPECT_FALSE(window->SpeedButton3()->isEnabled());
+    EXPECT_FALSE(window->SpeedButton4()->isEnabled());
+    EXPECT_FALSE(window->ToolButton1()->isEnabled());
+    EXPECT_FALSE(window->ToolButton3()->isEnabled());
+    EXPECT_TRUE(window->ProgressBar1()->isVisible());
+    window->close();
+    EXPECT_TRUE(window->isVisible()) << "closing waits for the run to end";
+    window->Resumir();  // a second run from inside the first is ignored
+  });
+  window->SpeedButton3Click();
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(window->TablaAutorizaciones()->rowCount(), 3);
+  EXPECT_TRUE(window->SpeedButton3()->isEnabled());
+  EXPECT_TRUE(window->ToolButton1()->isEnabled());
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(ResultsWindowTest, OutputCommandsAreDisabledOnTheCodigoPage) {
