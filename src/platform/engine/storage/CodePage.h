@@ -8,6 +8,9 @@ namespace tabulex::engine {
 
 // Converts text from a table's code page to UTF-8 (glibc iconv). Bytes the
 // code page does not define become U+FFFD rather than stopping the read.
+// Single-byte code pages convert through a table of the 128 upper bytes,
+// built once with iconv: tables of names convert hundreds of thousands of
+// texts.
 class CodePage {
  public:
   // Throws EngineError when iconv does not know the code page.
@@ -20,8 +23,14 @@ class CodePage {
   std::string toUtf8(std::string_view text);
 
  private:
+  std::string convert(std::string_view text);  // through iconv
+  void buildTable();
+
   int number_;
   iconv_t cd_;
+  bool byTable_ = false;
+  char upper_[128][4] = {};           // UTF-8 of bytes 0x80..0xFF
+  unsigned char upperLength_[128] = {};
 };
 
 }  // namespace tabulex::engine
