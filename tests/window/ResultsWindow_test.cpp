@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "CampusFixture.h"
+#include "FilterText.h"
 #include "GridView.h"
 #include "MemTable.h"
 #include "Query.h"
@@ -21,34 +22,17 @@
 namespace tabulex::windowtest {
 namespace {
 
-const QString kStudentSql = QStringLiteral(
-    "Select\n"
-    "AlumnosCursos.registroAlumno\n"
-    ",AlumnosCursos.Status\n"
-    ",AlumnosCursos.CEscolaridad\n"
-    ",AlumnosCursos.Autorizacion\n"
-    ",Alumnos.fnacimiento\n"
-    ",(autorizaciones.Finicio-Alumnos.fnacimiento)/365 as Edad\n"
-    ",Alumnos.Sexo\n"
-    ",autorizaciones.CCurso\n"
-    ",autorizaciones.Finicio\n"
-    ",autorizaciones.FFin\n"
-    ",autorizaciones.TipoCurso\n"
-    ",Prospectos.beca\n"
-    ",autorizaciones.NHoras\n"
-    ",Cursos.Curso\n"
-    ",especialidades.Especialidad\n"
-    ",Especialidades.Clave As ClaveEspecialidad\n"
-    ",Areas.Area\n"
-    ",\"PL07\" as plantel\n"
-    "From \"PL07\\AlumnosCursos\"\n"
-    "left join \"PL07\\Prospectos\" on Prospectos.RegistroAlumno = AlumnosCursos.RegistroAlumno\n"
-    "left join \"PL07\\Alumnos\" on Alumnos.Registro = AlumnosCursos.RegistroAlumno\n"
-    "left join \"PL07\\Autorizaciones\" on AlumnosCursos.Autorizacion=Autorizaciones.Autorizacion\n"
-    "left join \"PL07\\Cursos\" on Autorizaciones.CCurso=Cursos.Clave\n"
-    "left join \"PL07\\Especialidades\" on Cursos.CEspecialidad=Especialidades.Clave\n"
-    "left join \"PL07\\Areas\" on Especialidades.CArea=Areas.Clave\n"
-    "Order by Autorizacion");
+// The student query over PL07 as the filter window builds it, without
+// conditions: every enrolment, ordered by authorization.
+QString studentSql() {
+  filter::FilterCriteria criteria;
+  criteria.inscritos = false;
+  criteria.desde = criteria.hasta = QDate(2015, 9, 1);
+  criteria.plantel = QStringLiteral("PL07");
+  return filter::buildFilterText(criteria).sql.join(QLatin1Char('\n'));
+}
+
+const QString kStudentSql = studentSql();
 
 QStringList columnNames(const GridView* view) {
   QStringList names;
