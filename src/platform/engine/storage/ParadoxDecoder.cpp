@@ -67,7 +67,7 @@ inline bool doubleValue(const std::uint8_t* p, double& out) {
 }  // namespace
 
 ParadoxDecoder::ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, const MemoFile* memo, Table& table)
-    : codePage_(codePage), memo_(memo), table_(table) {
+    : codePage_(codePage), memo_(memo), table_(table), records_(header.numRecords) {
   for (const ParadoxField& f : header.fields) {
     const std::string name = codePage_.toUtf8(f.rawName);
     const bool binary = f.type == PxType::Blob || f.type == PxType::FmtMemo || f.type == PxType::Ole ||
@@ -103,6 +103,8 @@ inline std::string_view alphaText(const std::uint8_t* data, std::size_t size) {
 // Texts hashed and prefetched together before any is looked up, so that
 // the cache misses of their lookups overlap.
 constexpr int kTextBatch = 256;
+// Records read before text columns are sized from what they have shown.
+constexpr std::size_t kSizingRun = 256;
 
 }  // namespace
 
@@ -182,6 +184,19 @@ void ParadoxDecoder::decodeBcd(Slot& slot, Column& column, const std::uint8_t* d
   column.appendFloat(value);
 }
 
+// A column whose first run is mostly new texts (names, registration numbers)
+// will likely keep that share: its table is sized for it once.
+void ParadoxDecoder::sizeInterners() {
+  sized_ = true;
+  for (const Slot& slot : slots_) {
+    if (slot.type != PxType::Alpha) continue;
+    const Column& column = table_.columns[slot.column];
+    const std::size_t decoded = column.size();
+    const std::size_t distinct = column.dictionary().size();
+    if (distinct * 2 > decoded) interners_[slot.column].reserve(records_ / decoded * distinct);
+  }
+}
+
 void ParadoxDecoder::decodeRecords(const std::uint8_t* const* records, int count) {
   for (Slot& slot : slots_) {
     Column& column = table_.columns[slot.column];
@@ -199,6 +214,7 @@ void ParadoxDecoder::decodeRecords(const std::uint8_t* const* records, int count
         break;
     }
   }
+  if (!sized_ && !table_.columns.empty() && table_.columns.front().size() >= kSizingRun) sizeInterners();
 }
 
 void ParadoxDecoder::decodeFixed(const Slot& slot, Column& column, const std::uint8_t* data) {

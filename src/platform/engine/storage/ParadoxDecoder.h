@@ -45,12 +45,15 @@ class ParadoxDecoder {
   void decodeMemo(Slot& slot, Column& column, const std::uint8_t* data);
   void decodeBcd(Slot& slot, Column& column, const std::uint8_t* data);
   static void decodeFixed(const Slot& slot, Column& column, const std::uint8_t* data);
+  void sizeInterners();
 
   CodePage& codePage_;
   const MemoFile* memo_;
   Table& table_;
   std::vector<Slot> slots_;
   std::vector<TextInterner> interners_;  // one per column (unused for non-text)
+  std::size_t records_ = 0;              // the table's record count
+  bool sized_ = false;                   // interners sized from the first run
 };
 
 }  // namespace tabulex::engine

@@ -101,11 +101,17 @@ std::uint32_t TextInterner::addEntry(std::string_view raw, std::uint32_t code) {
   return static_cast<std::uint32_t>(at + 1);
 }
 
-void TextInterner::grow() {
+void TextInterner::reserve(std::size_t distinct) {
+  std::size_t count = slotCount_ == 0 ? 1024 : slotCount_;
+  while (count <= distinct * 2) count *= 2;
+  if (count != slotCount_) resize(count);
+}
+
+void TextInterner::resize(std::size_t slotCount) {
   const PageBuffer old = std::move(slotPages_);
   const Slot* oldSlots = reinterpret_cast<const Slot*>(old.data());
   const std::size_t oldCount = slotCount_;
-  slotCount_ = oldCount == 0 ? 1024 : oldCount * 2;
+  slotCount_ = slotCount;
   slotPages_ = PageBuffer(slotCount_ * sizeof(Slot));
   Slot* table = slots();
   const std::size_t mask = slotCount_ - 1;

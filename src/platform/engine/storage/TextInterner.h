@@ -27,6 +27,9 @@ class TextInterner {
   // Call once the slot is (likely) cached: loads the entry it points at.
   void prefetchEntry(std::uint32_t hash) const;
 
+  // Sizes the table for `distinct` texts at once, sparing the doublings.
+  void reserve(std::size_t distinct);
+
   // `hash` is hashOf(raw).
   std::uint32_t intern(std::string_view raw, std::uint32_t hash, Column& column, CodePage& codePage);
   std::uint32_t intern(std::string_view raw, Column& column, CodePage& codePage) {
@@ -45,7 +48,8 @@ class TextInterner {
     return reinterpret_cast<const char*>(&store_[entry - 1 + kHeaderWords]);
   }
   std::uint32_t addEntry(std::string_view raw, std::uint32_t code);
-  void grow();
+  void grow() { resize(slotCount_ == 0 ? 1024 : slotCount_ * 2); }
+  void resize(std::size_t slotCount);
 
   Slot* slots() const { return reinterpret_cast<Slot*>(slotPages_.data()); }
 
