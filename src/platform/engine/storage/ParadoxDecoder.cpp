@@ -193,7 +193,7 @@ void ParadoxDecoder::sizeInterners() {
     const Column& column = table_.columns[slot.column];
     const std::size_t decoded = column.size();
     const std::size_t distinct = column.dictionary().size();
-    if (distinct * 2 > decoded) interners_[slot.column].reserve(records_ / decoded * distinct);
+    if (distinct * 2 > decoded) interners_[slot.column].reserve(std::min(records_, distinct * records_ / decoded));
   }
 }
 

@@ -14,9 +14,9 @@
 namespace tabulex::engine {
 
 // Turns Paradox records into the table's columns with no object per row.
-// A block is decoded one field at a time over all its records, so each
-// column is appended in one run and the text lookups of a run can be
-// prefetched ahead. Text is interned per column on its raw bytes, so each
+// Records come in runs of a few hundred (across blocks), decoded one field
+// at a time over the whole run, so each column is appended in one stretch
+// and the text lookups of a run are prefetched ahead. Text is interned per column on its raw bytes, so each
 // distinct text is converted to UTF-8 once.
 class ParadoxDecoder {
  public:

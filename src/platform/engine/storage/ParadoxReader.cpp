@@ -8,8 +8,8 @@
 
 #include "CodePage.h"
 #include "EngineError.h"
-#include "PageBuffer.h"
 #include "MemoFile.h"
+#include "PageBuffer.h"
 #include "ParadoxBlocks.h"
 #include "ParadoxDecoder.h"
 #include "ParadoxHeader.h"
