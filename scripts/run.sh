@@ -6,7 +6,7 @@ scripts/install-deps.sh
 scripts/build.sh
 DEMO=${TABULEX_DEMO_DIR:-$PWD/demo}
 if [ ! -f "$DEMO/Planteles.DB" ]; then
-  build/tools/tabulex-demo --out "$DEMO"
+  build/tools/demo/tabulex-demo --out "$DEMO"
 fi
 echo "Base de datos de ejemplo: $DEMO (elija cualquier archivo de esa carpeta con \"...\")"
 exec build/src/app/tabulex "$@"
