@@ -20,7 +20,7 @@ class DemoFixture {
 
   static sourcegen::DemoOptions options() {
     sourcegen::DemoOptions o;
-    o.seed = 4242;
+    o.semilla = 4242;
     o.planteles = 3;
     o.today = {2025, 6, 15};
     return o;

@@ -45,7 +45,7 @@ TEST(DemoGenerator, SameSeedWritesTheSameBytesAnotherSeedOthers) {
   EXPECT_TRUE(a == b);
 
   auto reseeded = options;
-  reseeded.seed += 1;
+  reseeded.semilla += 1;
   const auto c = writeDemo(reseeded, "kelpav7", other);
   ASSERT_EQ(c.size(), a.size());
   EXPECT_NE(c.at("PL01/AlumnosCursos.DB"), a.at("PL01/AlumnosCursos.DB"));
@@ -54,9 +54,9 @@ TEST(DemoGenerator, SameSeedWritesTheSameBytesAnotherSeedOthers) {
 
 TEST(DemoGenerator, SeedChoosesThreeToFiveCampusesNamedInOrder) {
   std::set<std::size_t> counts;
-  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+  for (std::uint32_t semilla = 1; semilla <= 30; ++semilla) {
     sourcegen::DemoOptions options;
-    options.seed = seed;
+    options.semilla = semilla;
     const auto plans = sourcegen::DemoGenerator(options).plans();
     ASSERT_GE(plans.size(), 3u);
     ASSERT_LE(plans.size(), 5u);

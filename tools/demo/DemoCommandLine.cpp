@@ -76,7 +76,7 @@ DemoCommand parseDemoCommand(const std::vector<std::string>& args) {
     if (is(arg, {"--salida", "--out"}))
       command.out = value;
     else if (is(arg, {"--semilla"}))
-      command.options.seed = static_cast<std::uint32_t>(wholeNumber(arg, value, 0, 4294967295L));
+      command.options.semilla = static_cast<std::uint32_t>(wholeNumber(arg, value, 0, 4294967295L));
     else if (is(arg, {"--password", "--contrasena", "--contraseña"}))
       command.password = value;
     else if (is(arg, {"--planteles"}))

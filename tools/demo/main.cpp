@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const auto seconds = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
     const auto& o = command.options;
     std::printf("Base de origen escrita en %s\n", command.out.c_str());
-    std::printf("Semilla %u, referencia %04d-%02d-%02d, %s\n", o.seed, o.today.year, o.today.month, o.today.day,
+    std::printf("Semilla %u, referencia %04d-%02d-%02d, %s\n", o.semilla, o.today.year, o.today.month, o.today.day,
                 command.password.empty() ? "tablas sin cifrar" : "tablas cifradas con contraseña");
     // One line per folder: the row count of each of its tables.
     std::map<std::string, std::string> lines;

@@ -40,8 +40,8 @@ struct StudentTraits {
 // Generates one campus folder from its own random stream.
 class CampusGenerator {
  public:
-  CampusGenerator(const CampusPlan& plan, std::uint32_t seed, const PxDate& today, bool offerAll)
-      : plan_(plan), random_(seed), today_(today), offerAll_(offerAll) {}
+  CampusGenerator(const CampusPlan& plan, std::uint32_t semilla, const PxDate& today, bool offerAll)
+      : plan_(plan), random_(semilla), today_(today), offerAll_(offerAll) {}
 
   CampusTables run() {
     buildCatalogue();
@@ -307,8 +307,8 @@ class CampusGenerator {
   std::vector<long> starts_;  // start day of each authorization, in order
 };
 
-std::uint32_t campusSeed(std::uint32_t seed, int number) {
-  return seed * 2654435761u + static_cast<std::uint32_t>(number) * 40503u;
+std::uint32_t campusSeed(std::uint32_t semilla, int number) {
+  return semilla * 2654435761u + static_cast<std::uint32_t>(number) * 40503u;
 }
 
 }  // namespace
@@ -325,7 +325,7 @@ DemoGenerator::DemoGenerator(DemoOptions options) : options_(options) {
   }
   if (options_.planteles < 0 || options_.planteles > 99)
     throw std::invalid_argument("El número de planteles debe estar entre 1 y 99");
-  DemoRandom random(options_.seed);
+  DemoRandom random(options_.semilla);
   const int count = options_.planteles > 0 ? options_.planteles : random.between(3, 5);
   for (int number = 1; number <= count; ++number) {
     const long enrolments = random.between(800, 2400);
@@ -334,7 +334,7 @@ DemoGenerator::DemoGenerator(DemoOptions options) : options_(options) {
 }
 
 CampusTables DemoGenerator::generateCampus(const CampusPlan& plan) const {
-  CampusGenerator generator(plan, campusSeed(options_.seed, plan.number), options_.today, options_.enrolments > 0);
+  CampusGenerator generator(plan, campusSeed(options_.semilla, plan.number), options_.today, options_.enrolments > 0);
   return generator.run();
 }
 

@@ -11,8 +11,8 @@ struct DemoOptions {
   static constexpr std::uint32_t kDefaultSeed = 20150901;
   static constexpr long kMaxEnrolments = 20'000'000;
 
-  std::uint32_t seed = kDefaultSeed;
-  int planteles = 0;        // campuses of the demo; 0 lets the seed choose 3 to 5
+  std::uint32_t semilla = kDefaultSeed;
+  int planteles = 0;        // campuses of the demo; 0 lets the semilla choose 3 to 5
   long enrolments = 0;      // above 0: one large campus with this many enrolments
   PxDate today{2016, 1, 1}; // the courses "around today" are placed around this date
 };

@@ -6,12 +6,12 @@
 
 namespace tabulex::sourcegen {
 
-// Random choices that give the same sequence for the same seed on every
+// Random choices that give the same sequence for the same semilla on every
 // platform: std::mt19937's output is fixed by the standard, the standard
 // distributions are not, so the ranges are mapped here.
 class DemoRandom {
  public:
-  explicit DemoRandom(std::uint32_t seed) : engine_(seed) {}
+  explicit DemoRandom(std::uint32_t semilla) : engine_(semilla) {}
 
   // A whole number in [0, n); n > 0.
   int below(int n);

@@ -55,12 +55,12 @@ struct MemTable::Impl : KeyCells {
   std::vector<QVariant> pending;
   std::vector<char> touched;
   std::vector<std::unique_ptr<KeyIndex>> indexes;
-  struct Spec {
+  struct LocateKey {
     QString keyFields;  // as the caller wrote them
     bool caseInsensitive;
     KeyIndex* index;
   };
-  std::vector<Spec> specs;  // a table sees one or two key texts: a list is fastest
+  std::vector<LocateKey> locateKeys;  // a table sees one or two key texts: a list is fastest
   std::unordered_map<quint64, int> fieldByHash;  // field name folded -> index
   std::vector<KeyValue> searchKey, oldKey;
   static inline const QVariant kNull;
@@ -158,8 +158,8 @@ struct MemTable::Impl : KeyCells {
   }
 
   KeyIndex& indexFor(const QString& keyFields, bool caseInsensitive) {
-    for (const Spec& spec : specs) {
-      if (spec.caseInsensitive == caseInsensitive && spec.keyFields == keyFields) return *spec.index;
+    for (const LocateKey& key : locateKeys) {
+      if (key.caseInsensitive == caseInsensitive && key.keyFields == keyFields) return *key.index;
     }
     std::vector<int> fields;
     std::vector<FieldType> types;
@@ -175,7 +175,7 @@ struct MemTable::Impl : KeyCells {
       indexes.push_back(std::make_unique<KeyIndex>(std::move(fields), std::move(types), caseInsensitive));
       found = indexes.back().get();
     }
-    specs.push_back({keyFields, caseInsensitive, found});
+    locateKeys.push_back({keyFields, caseInsensitive, found});
     return *found;
   }
 
@@ -361,7 +361,7 @@ void MemTable::open() {
   d->touched.assign(d->cols.size(), 0);
   d->state = Impl::State::Browse;
   d->indexes.clear();
-  d->specs.clear();
+  d->locateKeys.clear();
   d->indexFieldNames();
   d->active = true;
   emit structureChanged();
@@ -375,7 +375,7 @@ void MemTable::close() {
   d->eof = true;
   d->state = Impl::State::Browse;
   d->indexes.clear();
-  d->specs.clear();
+  d->locateKeys.clear();
   emit structureChanged();
 }
 

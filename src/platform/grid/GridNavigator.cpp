@@ -7,12 +7,12 @@
 namespace tabulex {
 
 GridNavigator::GridNavigator(QWidget* parent) : QWidget(parent) {
-  struct Spec {
+  struct ButtonLook {
     const char* glyph;
     const char* tip;
     const char* name;
   };
-  static const Spec specs[ButtonCount] = {
+  static const ButtonLook kButtons[ButtonCount] = {
       {"|◀", "Primero", "navPrimero"},
       {"◀◀", "Página anterior", "navPaginaAnterior"},
       {"◀", "Anterior", "navAnterior"},
@@ -29,9 +29,9 @@ GridNavigator::GridNavigator(QWidget* parent) : QWidget(parent) {
   layout->setSpacing(1);
   for (int i = 0; i < ButtonCount; ++i) {
     auto* b = new QToolButton(this);
-    b->setText(QString::fromUtf8(specs[i].glyph));
-    b->setToolTip(QString::fromUtf8(specs[i].tip));
-    b->setObjectName(QLatin1String(specs[i].name));
+    b->setText(QString::fromUtf8(kButtons[i].glyph));
+    b->setToolTip(QString::fromUtf8(kButtons[i].tip));
+    b->setObjectName(QLatin1String(kButtons[i].name));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QToolButton::clicked, this, [this, i] { emit clicked(static_cast<Button>(i)); });
