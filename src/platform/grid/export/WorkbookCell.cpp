@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <algorithm>
+#include <cmath>
 
 namespace tabulex {
 
@@ -34,8 +35,9 @@ WorkbookCell workbookCell(const GridContent& content, int row, int column, bool 
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::Float:
-      cell.kind = WorkbookCell::Number;
       cell.number = content.value(row, column).toDouble();
+      if (!std::isfinite(cell.number)) break;  // no workbook number holds it: the text shown
+      cell.kind = WorkbookCell::Number;
       return cell;
     case FieldType::Date: {
       const QDate date = content.value(row, column).toDate();

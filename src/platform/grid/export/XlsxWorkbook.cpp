@@ -1,14 +1,15 @@
 #include "XlsxWorkbook.h"
 
-#include <xlsxwriter.h>
-
-#include <QDir>
-#include <QFile>
 #include <algorithm>
+#include <optional>
 
 #include "AtomicFile.h"
+#include "SpoolFile.h"
 #include "FileCreationError.h"
 #include "WorkbookCell.h"
+#include "WorksheetXml.h"
+#include "XlsxParts.h"
+#include "ZipPackage.h"
 
 namespace tabulex {
 
@@ -17,145 +18,121 @@ namespace {
 constexpr qint64 kMaxRows = 1048576;
 constexpr int kMaxSheetName = 31;
 
-// Text as libxlsxwriter needs it: valid UTF-8 (QString's encoder replaces
-// lone surrogates) without the control characters XML forbids.
-QByteArray utf8Text(const QString& text) {
-  QByteArray bytes = text.toUtf8();
-  for (char& c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') c = ' ';
+int styleOf(WorkbookCell::Kind kind) {
+  switch (kind) {
+    case WorkbookCell::Date:
+      return kXlsxDate;
+    case WorkbookCell::Time:
+      return kXlsxTime;
+    case WorkbookCell::DateTime:
+      return kXlsxDateTime;
+    default:
+      return kXlsxPlain;
   }
-  return bytes;
+}
+
+// The temporary file's path, its descriptor closed: the archive opens it itself.
+QString releasedPath(AtomicFile& file) {
+  file.releaseDescriptor();
+  return file.tempPath();
 }
 
 }  // namespace
 
 struct XlsxWorkbook::Impl {
-  AtomicFile file;
-  QByteArray tmpdir;
-  lxw_workbook* book = nullptr;
-  lxw_format* title = nullptr;
-  lxw_format* header = nullptr;
-  lxw_format* footer = nullptr;
-  lxw_format* date = nullptr;
-  lxw_format* time = nullptr;
-  lxw_format* dateTime = nullptr;
-  int sheets = 0;
+  AtomicFile file;  // declared first: the archive is closed before its file goes
+  ZipPackage zip;
+  bool large;
+  QStringList sheetNames;
+  // The worksheet being written; the rows of one filled in parts wait in
+  // `spool` until its size, which its head states, is known.
+  std::optional<WorksheetXml> sheet;
+  std::unique_ptr<SpoolFile> spool;
+  std::vector<int> sheetWidths;
+  int sheetColumns = 0;
+  int usedColumns = 0;
+  bool partsOpen = false;  // a worksheet filled by appendRows until endSheet
+  bool partsNative = false;
 
-  Impl(const QString& path, bool large) : file(path) {
-    file.releaseDescriptor();
-    const QByteArray name = QFile::encodeName(file.tempPath());
-    tmpdir = QFile::encodeName(QDir::tempPath());
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = tmpdir.data();
-    options.use_zip64 = large ? LXW_TRUE : LXW_FALSE;
-    book = workbook_new_opt(name.constData(), &options);
-    if (!book) throw FileCreationError(file.targetPath(), QStringLiteral("no se pudo preparar el libro"));
-    title = workbook_add_format(book);
-    format_set_bold(title);
-    header = workbook_add_format(book);
-    format_set_bold(header);
-    format_set_bg_color(header, 0xD4D0C8);
-    format_set_bottom(header, LXW_BORDER_THIN);
-    footer = workbook_add_format(book);
-    format_set_bg_color(footer, 0xD4D0C8);
-    format_set_top(footer, LXW_BORDER_THIN);
-    date = numberFormat(kDateFormat);
-    time = numberFormat(kTimeFormat);
-    dateTime = numberFormat(kDateTimeFormat);
-  }
-  ~Impl() {
-    if (book) workbook_close(book);  // an error path: the temporary file goes with `file`
+  Impl(const QString& path, bool large) : file(path), zip(releasedPath(file), path), large(large) {}
+
+  [[noreturn]] void fail(const QString& reason) const { throw FileCreationError(file.targetPath(), reason); }
+
+  int sheetIndex() const { return static_cast<int>(sheetNames.size()) - 1; }
+
+  void beginEntry(qint64 rows) {
+    zip.beginEntry(xlsx_parts::worksheetPath(sheetIndex()).c_str(), large);
+    zip.write(WorksheetXml::head(sheetWidths, rows, usedColumns, sheetIndex() == 0));
   }
 
-  lxw_format* numberFormat(const char* code) {
-    lxw_format* format = workbook_add_format(book);
-    format_set_num_format(format, code);
-    return format;
-  }
-
-  lxw_format* formatOf(WorkbookCell::Kind kind) const {
-    switch (kind) {
-      case WorkbookCell::Date:
-        return date;
-      case WorkbookCell::Time:
-        return time;
-      case WorkbookCell::DateTime:
-        return dateTime;
-      default:
-        return nullptr;
+  // Opens the worksheet `name` with the title and header rows of `content`.
+  // `rows`, the sheet's whole row count, or -1 when not known yet.
+  void startSheet(const QString& name, const GridContent& content, const ExportOptions& options, qint64 rows) {
+    for (const QString& taken : sheetNames) {
+      if (taken.compare(name, Qt::CaseInsensitive) == 0) fail(QStringLiteral("ya hay una hoja %1").arg(name));
     }
-  }
-
-  lxw_worksheet* addWorksheet(const QString& name) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book, utf8Text(name).constData());
-    if (!sheet) throw FileCreationError(file.targetPath(), QStringLiteral("no se pudo crear la hoja %1").arg(name));
-    ++sheets;
-    return sheet;
-  }
-
-  void writeText(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const QString& text, lxw_format* format) {
-    const QString cut = text.left(kMaxCellText);
-    if (cut.isEmpty()) {
-      if (format) worksheet_write_blank(sheet, row, col, format);
-      return;
+    sheetNames.append(name);
+    sheetWidths.clear();
+    for (const auto& column : content.columns) sheetWidths.push_back(column.width);
+    sheetColumns = content.columnCount();
+    usedColumns = std::max(sheetColumns, options.title.isEmpty() ? 0 : 1);
+    if (rows >= 0) {
+      beginEntry(rows);
+      sheet.emplace([this](std::string_view bytes) { zip.write(bytes); });
+    } else {
+      spool = std::make_unique<SpoolFile>(file.targetPath());
+      sheet.emplace([this](std::string_view bytes) { spool->append(bytes); });
     }
-    worksheet_write_string(sheet, row, col, utf8Text(cut).constData(), format);
-  }
-
-  // Title and header rows; returns the first row after them.
-  lxw_row_t writeHeader(lxw_worksheet* sheet, const GridContent& content, const ExportOptions& options) {
-    lxw_row_t row = 0;
-    if (!options.title.isEmpty()) writeText(sheet, row++, 0, options.title, title);
-    for (int c = 0; c < content.columnCount(); ++c) {
-      const auto col = static_cast<lxw_col_t>(c);
-      worksheet_set_column(sheet, col, col, content.columns[c].width / 7.0, nullptr);
-      const QString caption = content.columns[c].caption;
-      if (caption.isEmpty())
-        worksheet_write_blank(sheet, row, col, header);
-      else
-        writeText(sheet, row, col, caption, header);
+    if (!options.title.isEmpty()) {
+      sheet->beginRow();
+      sheet->text(0, options.title.left(kMaxCellText), kXlsxTitle);
+      sheet->endRow();
     }
-    return row + 1;
+    sheet->beginRow();
+    for (int c = 0; c < sheetColumns; ++c) sheet->text(c, content.columns[c].caption.left(kMaxCellText), kXlsxHeader);
+    sheet->endRow();
   }
 
-  void writeFooter(lxw_worksheet* sheet, lxw_row_t row, int columns) {
-    for (int c = 0; c < columns; ++c) worksheet_write_blank(sheet, row, static_cast<lxw_col_t>(c), footer);
-  }
-
-  // Grid rows [first, end) from `row` on; returns the row after them.
-  lxw_row_t writeRows(lxw_worksheet* sheet, const GridContent& content, bool nativeFormat, qint64 first, qint64 end,
-                      lxw_row_t row) {
-    for (qint64 line = first; line < end; ++line, ++row) {
+  void writeRows(const GridContent& content, bool nativeFormat, qint64 first, qint64 end) {
+    for (qint64 line = first; line < end; ++line) {
+      sheet->beginRow();
       for (int c = 0; c < content.columnCount(); ++c) {
         const WorkbookCell cell = workbookCell(content, static_cast<int>(line), c, nativeFormat);
-        const auto col = static_cast<lxw_col_t>(c);
-        if (cell.kind == WorkbookCell::Text) {
-          worksheet_write_string(sheet, row, col, utf8Text(cell.text).constData(), nullptr);
-        } else if (cell.kind != WorkbookCell::Empty) {
-          worksheet_write_number(sheet, row, col, cell.number, formatOf(cell.kind));
-        }
+        if (cell.kind == WorkbookCell::Text)
+          sheet->text(c, cell.text);
+        else if (cell.kind != WorkbookCell::Empty)
+          sheet->number(c, cell.number, styleOf(cell.kind));
       }
+      sheet->endRow();
     }
-    return row;
   }
 
-  void writeSpan(lxw_worksheet* sheet, const GridContent& content, const ExportOptions& options, const SheetSpan& span) {
-    lxw_row_t row = writeHeader(sheet, content, options);
-    const qint64 end = std::min<qint64>(span.endLine, content.rowCount());
-    row = writeRows(sheet, content, options.nativeFormat, span.firstLine, end, row);
-    if (span.endLine > content.rowCount()) writeFooter(sheet, row, content.columnCount());
+  void writeFooter() {
+    sheet->beginRow();
+    for (int c = 0; c < sheetColumns; ++c) sheet->blank(c, kXlsxFooter);
+    sheet->endRow();
   }
 
-  // The sheet being filled in parts.
-  lxw_worksheet* openSheet = nullptr;
-  lxw_row_t openRow = 0;
-  int openColumns = 0;
-  bool openNative = false;
+  void finishSheet() {
+    sheet->flush();
+    if (spool) {
+      beginEntry(sheet->rowCount());
+      spool->replay([this](std::string_view bytes) { zip.write(bytes); });
+      spool.reset();
+    }
+    sheet.reset();
+    zip.write(WorksheetXml::tail());
+    zip.endEntry();
+  }
 
   void requireNoOpenSheet() const {
-    if (openSheet) throw FileCreationError(file.targetPath(), QStringLiteral("una hoja sigue abierta"));
+    if (partsOpen) fail(QStringLiteral("una hoja sigue abierta"));
+  }
+
+  void writePart(const char* name, const std::string& content) {
+    zip.beginEntry(name);
+    zip.write(content);
+    zip.endEntry();
   }
 };
 
@@ -168,7 +145,10 @@ QString XlsxWorkbook::sheetNameFor(const QString& name) {
   for (QChar& c : out) {
     if (QStringLiteral("[]:*?/\\").contains(c)) c = QLatin1Char('_');
   }
-  return out.left(kMaxSheetName);
+  out.truncate(kMaxSheetName);
+  if (out.startsWith(QLatin1Char('\''))) out[0] = QLatin1Char('_');
+  if (out.endsWith(QLatin1Char('\''))) out[out.size() - 1] = QLatin1Char('_');
+  return out;
 }
 
 void XlsxWorkbook::addSheet(const QString& name, const GridContent& content, const ExportOptions& options) {
@@ -178,41 +158,52 @@ void XlsxWorkbook::addSheet(const QString& name, const GridContent& content, con
   for (size_t i = 0; i < spans.size(); ++i) {
     QString sheetName;
     if (name.isEmpty()) {
-      sheetName = tabulex::sheetName(d->sheets);
+      sheetName = tabulex::sheetName(static_cast<int>(d->sheetNames.size()));
     } else {
       const QString suffix = i == 0 ? QString() : QStringLiteral(" (%1)").arg(i + 1);
       sheetName = sheetNameFor(name).left(kMaxSheetName - static_cast<int>(suffix.size())) + suffix;
     }
-    d->writeSpan(d->addWorksheet(sheetName), content, options, spans[i]);
+    const qint64 end = std::min<qint64>(spans[i].endLine, content.rowCount());
+    const bool footer = spans[i].endLine > content.rowCount();
+    d->startSheet(sheetName, content, options, titleRows + 1 + (end - spans[i].firstLine) + (footer ? 1 : 0));
+    d->writeRows(content, options.nativeFormat, spans[i].firstLine, end);
+    if (footer) d->writeFooter();
+    d->finishSheet();
   }
 }
 
 void XlsxWorkbook::beginSheet(const QString& name, const GridContent& header, const ExportOptions& options) {
   d->requireNoOpenSheet();
-  d->openSheet = d->addWorksheet(name.isEmpty() ? tabulex::sheetName(d->sheets) : sheetNameFor(name));
-  d->openRow = d->writeHeader(d->openSheet, header, options);
-  d->openColumns = header.columnCount();
-  d->openNative = options.nativeFormat;
+  d->startSheet(name.isEmpty() ? tabulex::sheetName(static_cast<int>(d->sheetNames.size())) : sheetNameFor(name), header,
+                options, -1);
+  d->partsOpen = true;
+  d->partsNative = options.nativeFormat;
 }
 
 void XlsxWorkbook::appendRows(const GridContent& content) {
-  if (!d->openSheet) throw FileCreationError(d->file.targetPath(), QStringLiteral("no hay una hoja abierta"));
-  if (qint64(d->openRow) + content.rowCount() + 1 > kMaxRows)  // the footer needs a row too
-    throw FileCreationError(d->file.targetPath(), QStringLiteral("la hoja pasa de %1 filas").arg(kMaxRows));
-  d->openRow = d->writeRows(d->openSheet, content, d->openNative, 0, content.rowCount(), d->openRow);
+  if (!d->partsOpen) d->fail(QStringLiteral("no hay una hoja abierta"));
+  if (d->sheet->rowCount() + content.rowCount() + 1 > kMaxRows)  // the footer needs a row too
+    d->fail(QStringLiteral("la hoja pasa de %1 filas").arg(kMaxRows));
+  d->writeRows(content, d->partsNative, 0, content.rowCount());
 }
 
 void XlsxWorkbook::endSheet() {
-  if (!d->openSheet) return;
-  d->writeFooter(d->openSheet, d->openRow, d->openColumns);
-  d->openSheet = nullptr;
+  if (!d->partsOpen) return;
+  d->writeFooter();
+  d->finishSheet();
+  d->partsOpen = false;
 }
 
 void XlsxWorkbook::commit() {
   d->requireNoOpenSheet();
-  const lxw_error error = workbook_close(d->book);
-  d->book = nullptr;
-  if (error != LXW_NO_ERROR) throw FileCreationError(d->file.targetPath(), QString::fromUtf8(lxw_strerror(error)));
+  if (d->sheetNames.isEmpty()) addSheet(QString(), GridContent(), ExportOptions());
+  const int sheets = static_cast<int>(d->sheetNames.size());
+  d->writePart("[Content_Types].xml", xlsx_parts::contentTypes(sheets));
+  d->writePart("_rels/.rels", xlsx_parts::packageRelationships());
+  d->writePart("xl/workbook.xml", xlsx_parts::workbook(d->sheetNames));
+  d->writePart("xl/_rels/workbook.xml.rels", xlsx_parts::workbookRelationships(sheets));
+  d->writePart("xl/styles.xml", xlsx_parts::styles());
+  d->zip.close();
   d->file.commit();
 }
 

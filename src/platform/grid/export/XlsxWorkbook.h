@@ -7,10 +7,10 @@
 namespace tabulex {
 
 // An Office Open XML workbook of one or more worksheets, each holding a grid
-// (an optional title row, the header row, the rows, the footer row), written
-// by libxlsxwriter in constant memory mode: rows go to disk as they are
-// written. The file replaces `path` on commit() and only then; without it
-// nothing is left behind. Errors throw FileCreationError naming `path`.
+// (an optional title row, the header row, the rows, the footer row). Rows are
+// compressed into the file as they are written, so memory stays flat however
+// long the grid. The file replaces `path` on commit() and only then; without
+// it nothing is left behind. Errors throw FileCreationError naming `path`.
 class XlsxWorkbook {
  public:
   // `large` writes ZIP64, for grids that may pass 4 GB of XML.
@@ -22,7 +22,8 @@ class XlsxWorkbook {
   // Adds the grid as the worksheet `name` (characters a sheet name cannot
   // hold become "_", cut to 31). A grid longer than a worksheet goes on in
   // further ones, "name (2)", ..., each beginning with the title and header
-  // rows. An empty name numbers the sheets "Hoja1", "Hoja2", ...
+  // rows. An empty name numbers the sheets "Hoja1", "Hoja2", ... Two sheets
+  // whose names differ only in case cannot be added.
   // options.title, when not empty, is the first row; typed cells follow
   // options.nativeFormat.
   void addSheet(const QString& name, const GridContent& content, const ExportOptions& options);
@@ -38,7 +39,8 @@ class XlsxWorkbook {
 
   void commit();
 
-  // The name a worksheet gets for `name` (see addSheet).
+  // The name a worksheet gets for `name` (see addSheet); an apostrophe
+  // cannot begin or end it either.
   static QString sheetNameFor(const QString& name);
 
  private:

@@ -3,9 +3,8 @@
 
 namespace tabulex {
 
-// An Office Open XML workbook written by libxlsxwriter in constant memory mode
-// (rows go to disk as they are written, so memory does not grow with the
-// grid). Typed cells as in XlsWriter; a grid longer than 1,048,576 rows goes
+// An Office Open XML workbook (see XlsxWorkbook: rows are compressed into the
+// file as they are written, so memory does not grow with the grid). Typed cells as in XlsWriter; a grid longer than 1,048,576 rows goes
 // on in further worksheets, each beginning with the header row.
 class XlsxWriter : public ExportWriter {
  public:

@@ -1,0 +1,86 @@
+#include "ZipPackage.h"
+
+#include <zip.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "FileCreationError.h"
+
+namespace tabulex {
+
+namespace {
+
+// Deflate's fastest level: a spreadsheet's XML repeats itself so much that
+// level 1 still shrinks it about sevenfold, at three times the speed of the
+// default level, which is what keeps a million-row save within seconds.
+constexpr int kLevel = 1;
+
+zip_fileinfo nowInfo() {
+  zip_fileinfo info{};
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+  info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+  info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+  info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+  info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+  info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+  return info;
+}
+
+}  // namespace
+
+ZipPackage::ZipPackage(const QString& filePath, const QString& reportedPath) : reported_(reportedPath) {
+  errno = 0;
+  zip_ = zipOpen64(QFile::encodeName(filePath).constData(), APPEND_STATUS_CREATE);
+  if (!zip_) throw FileCreationError(reported_, errno ? errno : EIO);
+}
+
+ZipPackage::~ZipPackage() {
+  if (!zip_) return;
+  if (entryOpen_) zipCloseFileInZip(zip_);
+  zipClose(zip_, nullptr);
+}
+
+void ZipPackage::check(int result) const {
+  if (result == ZIP_OK) return;
+  if (result == ZIP_ERRNO) throw FileCreationError(reported_, errno ? errno : EIO);
+  throw FileCreationError(reported_, QStringLiteral("error %1 al comprimir el paquete").arg(result));
+}
+
+void ZipPackage::beginEntry(const char* name, bool large) {
+  const zip_fileinfo info = nowInfo();
+  errno = 0;
+  check(zipOpenNewFileInZip64(zip_, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel, large ? 1 : 0));
+  entryOpen_ = true;
+}
+
+void ZipPackage::write(std::string_view bytes) {
+  // zipWriteInFileInZip takes an unsigned length: large buffers go in pieces.
+  constexpr size_t kPiece = 1u << 30;
+  while (!bytes.empty()) {
+    const size_t n = std::min(bytes.size(), kPiece);
+    errno = 0;
+    check(zipWriteInFileInZip(zip_, bytes.data(), static_cast<unsigned>(n)));
+    bytes.remove_prefix(n);
+  }
+}
+
+void ZipPackage::endEntry() {
+  entryOpen_ = false;
+  errno = 0;
+  check(zipCloseFileInZip(zip_));
+}
+
+void ZipPackage::close() {
+  void* zip = zip_;
+  zip_ = nullptr;
+  errno = 0;
+  check(zipClose(zip, nullptr));
+}
+
+}  // namespace tabulex

@@ -1,0 +1,277 @@
+// The XLSX package as other programs see it: its ZIP and XML checked by
+// Python's own modules, its cells, styles and sheets by openpyxl.
+#include <cmath>
+#include <limits>
+
+#include "ExportTestSupport.h"
+#include "FileCreationError.h"
+#include "GridExport.h"
+#include "XlsxWorkbook.h"
+
+namespace tabulex::testing {
+namespace {
+
+class XlsxWorkbookTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+// Every entry passes its CRC and parses as XML; every part the package names
+// exists and has a content type; each worksheet's stated range is the one its
+// cells use.
+TEST_F(XlsxWorkbookTest, PackageIsCompleteAndEveryPartIsWellFormed) {
+  std::unique_ptr<TableDataset> data{courseData()};
+  const GridContent content = allRowsOf(*data);
+  const QString file = path(QStringLiteral("libro.xlsx"));
+  {
+    XlsxWorkbook book(file);
+    ExportOptions titled;
+    titled.nativeFormat = true;
+    titled.title = QStringLiteral("Alumnos & cursos <2015>");
+    book.addSheet(QStringLiteral("Alumnos"), content, titled);
+    book.beginSheet(QStringLiteral("Por partes"), content, {});
+    book.appendRows(content);
+    book.appendRows(contentOf(*data, {2}));
+    book.endSheet();
+    book.commit();
+  }
+  const QJsonValue check = python(QStringLiteral(R"(
+import json, re, sys, zipfile, posixpath
+import xml.etree.ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+out = {'crc': z.testzip(), 'parsed': True, 'missing': [], 'untyped': [], 'ranges': []}
+docs = {}
+for name in z.namelist():
+    try: docs[name] = ET.fromstring(z.read(name))
+    except ET.ParseError as e: out['parsed'] = False; out['error'] = name + ': ' + str(e)
+P = '{http://schemas.openxmlformats.org/package/2006/relationships}'
+C = '{http://schemas.openxmlformats.org/package/2006/content-types}'
+S = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+types = docs['[Content_Types].xml']
+overrides = {o.get('PartName').lstrip('/') for o in types.findall(C + 'Override')}
+for rels, base in (('_rels/.rels', ''), ('xl/_rels/workbook.xml.rels', 'xl')):
+    for r in docs[rels].findall(P + 'Relationship'):
+        target = posixpath.normpath(posixpath.join(base, r.get('Target')))
+        if target not in docs: out['missing'].append(target)
+        elif target not in overrides: out['untyped'].append(target)
+for name in sorted(n for n in docs if n.startswith('xl/worksheets/')):
+    sheet = docs[name]
+    cells = [c.get('r') for c in sheet.iter(S + 'c')]
+    rows = max(int(re.sub('[A-Z]', '', r)) for r in cells)
+    cols = max(re.sub('[0-9]', '', r) for r in cells)
+    out['ranges'].append([sheet.find(S + 'dimension').get('ref'), 'A1:%s%d' % (cols, rows)])
+out['sheets'] = [s.get('name') for s in docs['xl/workbook.xml'].iter(S + 'sheet')]
+print(json.dumps(out))
+)"),
+                                  {file});
+  EXPECT_TRUE(check[QStringLiteral("crc")].isNull()) << "bad CRC in " << check[QStringLiteral("crc")].toString().toStdString();
+  EXPECT_TRUE(check[QStringLiteral("parsed")].toBool()) << check[QStringLiteral("error")].toString().toStdString();
+  EXPECT_EQ(check[QStringLiteral("missing")].toArray(), QJsonArray());
+  EXPECT_EQ(check[QStringLiteral("untyped")].toArray(), QJsonArray());
+  // Title, header, 3 rows, footer; header, 3 + 1 rows, footer.
+  EXPECT_EQ(check[QStringLiteral("ranges")].toArray(),
+            (QJsonArray{QJsonArray{QStringLiteral("A1:H6"), QStringLiteral("A1:H6")},
+                        QJsonArray{QStringLiteral("A1:H6"), QStringLiteral("A1:H6")}}));
+  EXPECT_EQ(check[QStringLiteral("sheets")].toArray(), (QJsonArray{QStringLiteral("Alumnos"), QStringLiteral("Por partes")}));
+}
+
+// The look a grid's file keeps: bold title, grey header with a line below,
+// grey footer with a line above, date formats, the grid's column widths, and
+// the first sheet the one shown.
+TEST_F(XlsxWorkbookTest, StylesAndWidthsFollowTheGrid) {
+  std::unique_ptr<TableDataset> data{courseData()};
+  GridContent content = allRowsOf(*data);
+  content.columns[0].width = 100;
+  content.columns[1].width = 30;
+  const QString file = path(QStringLiteral("estilos.xlsx"));
+  {
+    XlsxWorkbook book(file);
+    ExportOptions options;
+    options.nativeFormat = true;
+    options.title = QStringLiteral("Informe");
+    book.addSheet(QStringLiteral("Uno"), content, options);
+    book.addSheet(QStringLiteral("Dos"), content, options);
+    book.commit();
+  }
+  const QJsonValue look = python(QStringLiteral(R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+s = book['Uno']
+def style(c):
+    return [c.font.b, c.fill.fill_type, c.fill.fgColor.rgb if c.fill.fill_type else None,
+            c.border.top.style, c.border.bottom.style]
+print(json.dumps({
+    'title': style(s['A1']), 'header': style(s['C2']), 'data': style(s['C3']), 'footer': style(s['C6']),
+    'formats': [s['E3'].number_format, s['F3'].number_format, s['G3'].number_format, s['C3'].number_format],
+    'widths': [s.column_dimensions['A'].width, s.column_dimensions['B'].width, s.column_dimensions['C'].width],
+    'selected': [ws.sheet_view.tabSelected for ws in book.worksheets],
+    'active': book.active.title}))
+)"),
+                                 {file});
+  const auto style = [](bool bold, const QJsonValue& fill, const QJsonValue& top, const QJsonValue& bottom) {
+    return QJsonArray{bold, fill.isNull() ? QJsonValue() : QStringLiteral("solid"), fill, top, bottom};
+  };
+  const QString grey = QStringLiteral("FFD4D0C8");
+  const QString thin = QStringLiteral("thin");
+  EXPECT_EQ(look[QStringLiteral("title")].toArray(), style(true, {}, {}, {}));
+  EXPECT_EQ(look[QStringLiteral("header")].toArray(), style(true, grey, {}, thin));
+  EXPECT_EQ(look[QStringLiteral("data")].toArray(), style(false, {}, {}, {}));
+  EXPECT_EQ(look[QStringLiteral("footer")].toArray(), style(false, grey, thin, {}));
+  EXPECT_EQ(look[QStringLiteral("formats")].toArray(), (QJsonArray{QStringLiteral("dd/mm/yyyy"), QStringLiteral("hh:mm:ss"),
+                                                                  QStringLiteral("dd/mm/yyyy hh:mm:ss"), QStringLiteral("General")}));
+  // Characters of 7 pixels plus 5 pixels of padding, in 1/256 steps.
+  EXPECT_EQ(look[QStringLiteral("widths")].toArray(), (QJsonArray{105 / 7.0, std::floor(35 / 7.0 * 256) / 256, std::floor(85 / 7.0 * 256) / 256}));
+  EXPECT_EQ(look[QStringLiteral("selected")].toArray(), (QJsonArray{true, QJsonValue()}));
+  EXPECT_EQ(look[QStringLiteral("active")].toString(), QStringLiteral("Uno"));
+}
+
+// Texts come back as the grid shows them, in both of openpyxl's reading
+// modes; characters XML cannot carry are dropped, and a cell holds at most
+// 32,767 characters.
+TEST_F(XlsxWorkbookTest, TextsSurviveTheRoundTrip) {
+  struct Case {
+    QString written;
+    QString read;
+  };
+  const QString longText = QStringLiteral("abcdefghij").repeated(4000);
+  const Case cases[] = {
+      {QStringLiteral("  sangría y espacio final "), QStringLiteral("  sangría y espacio final ")},
+      {QStringLiteral("\tTabulador\ny salto\r\n"), QStringLiteral("\tTabulador\ny salto\r\n")},
+      {QStringLiteral("a & <b> \"c\" 'd' ]]>"), QStringLiteral("a & <b> \"c\" 'd' ]]>")},
+      {QStringLiteral("Ñandú 東京 😀 𝄞"), QStringLiteral("Ñandú 東京 😀 𝄞")},
+      {QStringLiteral("007"), QStringLiteral("007")},
+      {QStringLiteral("=SUMA(A1:A2)"), QStringLiteral("=SUMA(A1:A2)")},
+      {QStringLiteral("con\x01" "control\x1f"), QStringLiteral("concontrol")},
+      {QStringLiteral("sin par ") + QChar(0xD800) + QStringLiteral(" fin"), QStringLiteral("sin par  fin")},
+      {longText, longText.left(32767)},
+  };
+  std::vector<QVariantList> rows;
+  for (const Case& c : cases) rows.push_back({c.written});
+  TableDataset texts({{"Texto", FieldType::Text, 0}}, rows);
+  const GridContent content = allRowsOf(texts);
+  const QString file = path(QStringLiteral("textos.xlsx"));
+  exportGridToFile(file, &content, true, true, true, {}, {}, {}, QStringLiteral("xlsx"));
+  const QJsonValue got = python(QStringLiteral(R"(
+import json, sys, openpyxl
+out = []
+for mode in (False, True):
+    s = openpyxl.load_workbook(sys.argv[1], read_only=mode).worksheets[0]
+    out.append([[c for c in row] for row in s.iter_rows(values_only=True)])
+print(json.dumps(out))
+)"),
+                                {file});
+  for (int mode = 0; mode < 2; ++mode) {
+    const QJsonArray read = got[mode].toArray();
+    ASSERT_EQ(read.size(), std::size(cases) + 2) << "read_only=" << mode;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      EXPECT_EQ(read[int(i) + 1], QJsonArray{cases[i].read}) << "read_only=" << mode << " case " << i;
+    }
+  }
+}
+
+// A number no workbook cell can hold keeps the text the grid shows, in both
+// workbook types.
+TEST_F(XlsxWorkbookTest, NumbersWithoutAValueKeepTheirText) {
+  TableDataset numbers({{"Promedio", FieldType::Float, 0}},
+                       {{std::numeric_limits<double>::quiet_NaN()}, {std::numeric_limits<double>::infinity()}, {2.5}});
+  const GridContent content = allRowsOf(numbers);
+  for (const char* type : {"xls", "xlsx"}) {
+    const QString file = path(QStringLiteral("numeros.") + QLatin1String(type));
+    exportGridToFile(file, &content, true, true, true, {}, {}, {}, QLatin1String(type));
+    const QJsonValue got = python(QStringLiteral(R"(
+import json, sys
+if sys.argv[1].endswith('.xls'):
+    import xlrd
+    s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+    print(json.dumps([s.cell_value(r, 0) for r in range(1, 4)]))
+else:
+    import openpyxl
+    s = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+    print(json.dumps([s.cell(r, 1).value for r in range(2, 5)]))
+)"),
+                                  {file});
+    EXPECT_EQ(got.toArray(), (QJsonArray{content.text(0, 0), content.text(1, 0), 2.5})) << type;
+  }
+}
+
+TEST_F(XlsxWorkbookTest, SheetNamesAreMadeValidAndKeptApart) {
+  const std::pair<QString, QString> names[] = {
+      {QStringLiteral("Año: 2015/2016 [A*B?]\\"), QStringLiteral("Año_ 2015_2016 _A_B___")},
+      {QStringLiteral("'citado'"), QStringLiteral("_citado_")},
+      {QStringLiteral("Servicios por tipo de curso y edad"), QStringLiteral("Servicios por tipo de curso y e")},
+  };
+  for (const auto& [given, expected] : names) EXPECT_EQ(XlsxWorkbook::sheetNameFor(given), expected);
+
+  // Names that differ only in case are one name to a workbook: refused, and
+  // nothing is left behind.
+  std::unique_ptr<TableDataset> data{courseData()};
+  const GridContent content = allRowsOf(*data);
+  const QString file = path(QStringLiteral("hojas.xlsx"));
+  try {
+    XlsxWorkbook book(file);
+    book.addSheet(QStringLiteral("Servicios"), content, {});
+    book.addSheet(QStringLiteral("SERVICIOS"), content, {});
+    book.commit();
+    ADD_FAILURE() << "a second sheet named alike was accepted";
+  } catch (const FileCreationError& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("No se puede crear el archivo %1: ya hay una hoja SERVICIOS").arg(file));
+  }
+  EXPECT_EQ(filesIn(dir.path()), QStringList());
+}
+
+// No row is dropped past a worksheet's 1,048,576 rows: the grid goes on in a
+// second sheet that starts with the header row and ends with the footer.
+// Read as raw XML: openpyxl would take minutes over a million rows.
+TEST_F(XlsxWorkbookTest, RowsPastOneWorksheetGoOnInTheNext) {
+  const int count = 1048600;
+  std::vector<QVariantList> rows;
+  rows.reserve(count);
+  for (int i = 0; i < count; ++i) rows.push_back({qint64(i)});
+  TableDataset many({{"N", FieldType::Integer, 0}}, std::move(rows));
+  const GridContent content = allRowsOf(many);
+  const QString file = path(QStringLiteral("grande.xlsx"));
+  exportGridToFile(file, &content, true, true, true, {}, {}, {}, QStringLiteral("xlsx"));
+  const QJsonValue got = python(QStringLiteral(R"py(
+import json, re, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+out = {}
+expected = 0
+ordered = True
+for name in ('xl/worksheets/sheet1.xml', 'xl/worksheets/sheet2.xml'):
+    xml = z.read(name).decode()
+    rows = re.findall(r'<row r="(\d+)">(.*?)</row>', xml)
+    values = [re.search(r'<v>([^<]*)</v>', cells) for _, cells in rows]
+    for v in values:
+        if v:
+            ordered &= int(v.group(1)) == expected
+            expected += 1
+    out[name] = {'rows': len(rows), 'numbered': [int(r) for r, _ in rows] == list(range(1, len(rows) + 1)),
+                 'header': 'N' in rows[0][1], 'footer': 's="3"' in rows[-1][1],
+                 'dimension': re.search(r'<dimension ref="([^"]*)"', xml).group(1)}
+out['values'] = expected
+out['ordered'] = ordered
+out['sheets'] = re.findall(r'<sheet name="([^"]*)"', z.read('xl/workbook.xml').decode())
+print(json.dumps(out))
+)py"),
+                                {file});
+  const QJsonObject first = got[QStringLiteral("xl/worksheets/sheet1.xml")].toObject();
+  const QJsonObject second = got[QStringLiteral("xl/worksheets/sheet2.xml")].toObject();
+  EXPECT_EQ(got[QStringLiteral("sheets")].toArray(), (QJsonArray{QStringLiteral("Hoja1"), QStringLiteral("Hoja2")}));
+  EXPECT_EQ(first[QStringLiteral("rows")].toInt(), 1048576);
+  EXPECT_EQ(first[QStringLiteral("dimension")].toString(), QStringLiteral("A1:A1048576"));
+  EXPECT_FALSE(first[QStringLiteral("footer")].toBool());
+  // Header, the 25 rows the first sheet had no room for, footer.
+  EXPECT_EQ(second[QStringLiteral("rows")].toInt(), 27);
+  EXPECT_EQ(second[QStringLiteral("dimension")].toString(), QStringLiteral("A1:A27"));
+  EXPECT_TRUE(second[QStringLiteral("footer")].toBool());
+  for (const QJsonObject& sheet : {first, second}) {
+    EXPECT_TRUE(sheet[QStringLiteral("header")].toBool());
+    EXPECT_TRUE(sheet[QStringLiteral("numbered")].toBool());
+  }
+  EXPECT_EQ(got[QStringLiteral("values")].toInt(), count);
+  EXPECT_TRUE(got[QStringLiteral("ordered")].toBool());
+}
+
+}  // namespace
+}  // namespace tabulex::testing
