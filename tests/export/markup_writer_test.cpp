@@ -118,5 +118,23 @@ TEST_F(MarkupExportTest, CharactersXmlForbidsDoNotBreakTheDocument) {
   EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
 }
 
+// XML readers turn a bare carriage return into a line feed: the document
+// must carry it in a form that reads back as written.
+TEST_F(MarkupExportTest, XmlKeepsCarriageReturns) {
+  TableDataset lines({{"Nota", FieldType::Text, 20}},
+                     {{QStringLiteral("línea 1\r\nlínea 2")}, {QStringLiteral("solo\r")}, {QStringLiteral("\rinicio")}});
+  const GridContent grid = allRowsOf(lines);
+  const QString file = dir.filePath(QStringLiteral("lineas.xml"));
+  exportGridToFile(file, &grid, true, true, false, {}, {}, {}, QStringLiteral("xml"));
+  const QJsonValue cells = python(QStringLiteral(R"(
+import json, sys
+import xml.etree.ElementTree as ET
+root = ET.fromstring(open(sys.argv[1], 'rb').read())
+print(json.dumps([(c.text or '') for line in root.find('LINES').findall('LINE')[1:-1] for c in line.findall('CELL')]))
+)"),
+                                  {file});
+  EXPECT_EQ(cells.toArray(), toJson({QStringLiteral("línea 1\r\nlínea 2"), QStringLiteral("solo\r"), QStringLiteral("\rinicio")}));
+}
+
 }  // namespace
 }  // namespace tabulex::testing

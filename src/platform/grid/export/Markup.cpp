@@ -44,6 +44,12 @@ QString escapeMarkup(const QString& text) {
   return out;
 }
 
+QString escapeXmlText(const QString& text) {
+  QString out = escapeMarkup(text);
+  if (out.contains(QLatin1Char('\r'))) out.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+  return out;
+}
+
 CellStyle dataCellStyle(FieldType type) {
   switch (type) {
     case FieldType::SmallInt:

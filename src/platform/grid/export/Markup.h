@@ -10,6 +10,10 @@ namespace tabulex {
 // dropped, so the document stays well-formed whatever the data holds.
 QString escapeMarkup(const QString& text);
 
+// escapeMarkup for the text of an XML element, with each carriage return as a
+// character reference: XML readers turn a bare one into a line feed.
+QString escapeXmlText(const QString& text);
+
 // The four cell styles the HTML and XML documents define, in this order.
 enum class CellStyle { Header = 0, Text = 1, Number = 2, Footer = 3 };
 inline constexpr int kCellStyleCount = 4;

@@ -19,19 +19,14 @@ std::string columnName(int column) {
   return name;
 }
 
-// UTF-8 of text that escapeMarkup made safe for XML (no lone surrogates),
-// carriage returns as references, which XML readers keep.
+// UTF-8 of text that escapeXmlText made safe for XML (no lone surrogates).
 void appendUtf8(std::string& out, const QString& text) {
   const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
   const char16_t* end = p + text.size();
   for (; p < end; ++p) {
     char32_t c = *p;
     if (c < 0x80) {
-      // A bare carriage return would read back as a line feed.
-      if (c == '\r')
-        out += "&#13;";
-      else
-        out.push_back(static_cast<char>(c));
+      out.push_back(static_cast<char>(c));
       continue;
     }
     if (QChar::isHighSurrogate(c) && p + 1 < end) c = QChar::surrogateToUcs4(static_cast<char16_t>(c), *++p);
@@ -120,7 +115,7 @@ void WorksheetXml::text(int column, const QString& text, int style) {
   // Spaces at either end are lost unless the text says to keep them.
   out_ += isXmlSpace(text.front()) || isXmlSpace(text.back()) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                                                               : " t=\"inlineStr\"><is><t>";
-  appendUtf8(out_, escapeMarkup(text));
+  appendUtf8(out_, escapeXmlText(text));
   out_ += "</t></is></c>";
 }
 

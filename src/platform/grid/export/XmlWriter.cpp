@@ -22,7 +22,7 @@ void XmlWriter::write(const QString& path, const GridContent& content, const Exp
                                  QStringLiteral("<CELL StyleId=\"%1\">"),
                                  QStringLiteral("</CELL>"),
                                  QStringLiteral("<CELL StyleId=\"3\"/>"),
-                                 &escapeMarkup,
+                                 &escapeXmlText,
                                  QStringLiteral("<CELL StyleId=\"0\" ColSpan=\"%1\">")};
   // Both files are complete before either replaces an existing one; the
   // document, the file the user named, is created first so that its path is
