@@ -1,13 +1,18 @@
 // The results window on a large campus, timed as a user meets it:
 //   results_bench SOURCE_DIR CAMPUS [PASSWORD]
 // From "Filtrar" (the query run and the Alumnos view filled) cold and warm,
-// one filter-row change, "Resumir", and the process's peak memory.
+// one filter-row change, "Resumir", "Guardar vista" of the Alumnos view as
+// XLSX and as text (through the save dialog, as a user saves), and the
+// process's peak memory.
 // Generate a campus with: tabulex-demo --out DIR --enrolments 1000000
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
   const filter::FilterText text = filter::buildFilterText(criteria);
 
   std::vector<double> filtrar, filterChange, resumir;
+  std::vector<std::pair<QString, double>> saves;
+  QTemporaryDir saveDir;
   double cold = 0;
   int rows = 0;
   for (int run = 0; run <= runs; ++run) {
@@ -104,12 +111,21 @@ int main(int argc, char** argv) {
       window.SpeedButton3Click();
       QApplication::processEvents();
     }));
+    if (run != runs) continue;
+    window.PageControl1()->setCurrentIndex(TFBase::PgAlumnos);
+    for (const auto& [type, extension] : {std::pair{5, "xlsx"}, std::pair{4, "txt"}}) {
+      dialogs.queueSave(ScriptedDialogs::SaveScript{true, saveDir.path(), QString(), {type}});
+      const double ms = timeMs([&] { window.Guardarvista1Click(); });
+      const QFileInfo file(saveDir.filePath(QStringLiteral("todo.") + QLatin1String(extension)));
+      saves.push_back({QStringLiteral("%1 (%2 MB)").arg(QLatin1String(extension)).arg(file.size() / 1e6, 0, 'f', 1), ms});
+    }
   }
   std::printf("campus %s: %d records\n", qPrintable(campus), rows);
   std::printf("Filtrar to filled Alumnos view, cold (first read): %.0f ms\n", cold);
   std::printf("Filtrar to filled Alumnos view, warm, median of %d: %.0f ms\n", runs, median(filtrar));
   std::printf("one filter-row change (Status = BAJA), median of %d: %.0f ms\n", runs, median(filterChange));
   std::printf("Resumir, median of %d: %.0f ms\n", runs, median(resumir));
+  for (const auto& [what, ms] : saves) std::printf("Guardar vista of Alumnos as %s: %.0f ms\n", qPrintable(what), ms);
   std::printf("peak memory: %ld MB\n", peakMb());
   return 0;
 }
