@@ -1,7 +1,7 @@
 #include "WorksheetXml.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "Markup.h"
@@ -19,29 +19,13 @@ std::string columnName(int column) {
   return name;
 }
 
-// UTF-8 of text that escapeXmlText made safe for XML (no lone surrogates).
-void appendUtf8(std::string& out, const QString& text) {
-  const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
-  const char16_t* end = p + text.size();
-  for (; p < end; ++p) {
-    char32_t c = *p;
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    if (QChar::isHighSurrogate(c) && p + 1 < end) c = QChar::surrogateToUcs4(static_cast<char16_t>(c), *++p);
-    if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    }
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+// Appends the UTF-8 of `text`, which escapeXmlText made safe for XML, without
+// a temporary copy.
+void appendUtf8(std::string& out, QStringEncoder& encoder, const QString& text) {
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(encoder.requiredSpace(text.size())));
+  char* const end = encoder.appendToBuffer(out.data() + at, text);
+  out.resize(static_cast<size_t>(end - out.data()));
 }
 
 bool isXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
@@ -115,7 +99,7 @@ void WorksheetXml::text(int column, const QString& text, int style) {
   // Spaces at either end are lost unless the text says to keep them.
   out_ += isXmlSpace(text.front()) || isXmlSpace(text.back()) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                                                               : " t=\"inlineStr\"><is><t>";
-  appendUtf8(out_, escapeXmlText(text));
+  appendUtf8(out_, utf8_, escapeXmlText(text));
   out_ += "</t></is></c>";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringEncoder>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ class WorksheetXml {
   void beginCell(int column, int style);
 
   Sink sink_;
+  QStringEncoder utf8_{QStringEncoder::Utf8};
   std::string out_;
   std::string rowNumber_;
   std::vector<std::string> columnNames_;
