@@ -221,6 +221,47 @@ TEST(CampusFailure, IsReportedAndTheOtherCampusesAreStillWritten) {
   EXPECT_EQ(seen, (QSet<QString>{"PL01", "PL03"}));
 }
 
+// Two keys that differ only where a file name cannot follow would write the
+// same files: the later campus is refused instead of overwriting the earlier
+// one.
+TEST(CampusFileNames, AKeyWhoseFilesAnotherCampusWroteIsRefused) {
+  struct Case {
+    std::vector<std::string> listed;  // in Planteles
+    QStringList args;
+    QString file;  // written once, by `owner`
+    QString owner;
+    QString refused;
+  };
+  const Case cases[] = {
+      {{"PL.1", "PL_1"}, {"--plantel", "PL.1", "--plantel", "PL_1"}, "PL_1.xlsx", "PL.1", "PL_1"},
+      {{"PL#1", "PL&1"}, {"--todos"}, "PL_1.xlsx", "PL#1", "PL&1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused.toStdString());
+    testsupport::SourceDbBuilder b;
+    b.addMunicipio({14, 120, "Zapopan"});
+    int number = 1;
+    for (const std::string& key : c.listed) {
+      b.addPlantel({key, "14EIC000" + std::to_string(number), "PL", "Plantel " + key, 14, 120});
+      fillCampus(b, key, number++);
+    }
+    b.write();
+    QTemporaryDir out;
+    const ReportRun run = runReport(periodArgs(QString::fromStdString(b.folder().string()), out.path()) + c.args);
+    EXPECT_EQ(run.status, 1);
+    const QString last = run.err.trimmed().section('\n', -1);
+    EXPECT_TRUE(last.contains(QStringLiteral("1 de 2 planteles escritos"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("fallaron: %1 (sus archivos tendrían el nombre de los de %2)").arg(c.refused, c.owner)))
+        << last.toStdString();
+    // The file holds the owner's rows, not the refused campus's.
+    const QJsonObject book = readBook(out.filePath(c.file));
+    const QJsonArray rows = sheetRows(book, book.value("order").toArray()[0].toString());
+    ASSERT_GT(rows.size(), 3);
+    const QString firstCell = rows[2].toArray()[0].toString();
+    EXPECT_FALSE(firstCell.startsWith(c.refused)) << firstCell.toStdString();
+  }
+}
+
 TEST(EditedStatement, SqlFileRunsInsteadOfTheBuiltOne) {
   testsupport::SourceDbBuilder b;
   fillInstitute(b);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <memory>
 
@@ -98,7 +99,21 @@ int ReportRunner::run(const QStringList& args) {
   CampusReport campus(options, environment_, output, progress);
   QStringList failed;
   int written = 0;
+  // Keys that differ only in characters the file names replace would write
+  // the same files, the later over the earlier: the later one is refused.
+  QHash<QString, QString> fileOwners;
+  if (institute) fileOwners.insert(ReportOutput::safeName(instituteName()).toLower(), instituteName());
   for (const QString& key : keys) {
+    const QString fileName = ReportOutput::safeName(key).toLower();
+    if (const auto owner = fileOwners.constFind(fileName); owner != fileOwners.cend()) {
+      const QString error = QStringLiteral("sus archivos tendrían el nombre de los de %1").arg(owner.value());
+      progress.setCampus(key);
+      progress.phase(QStringLiteral("ERROR: ") + error);
+      progress.setCampus(QString());
+      failed << key + QStringLiteral(" (") + error + QLatin1Char(')');
+      continue;
+    }
+    fileOwners.insert(fileName, key);
     const CampusResult result = campus.run(key, sqlLines, institute ? &institute->totals() : nullptr);
     if (result.ok)
       ++written;
