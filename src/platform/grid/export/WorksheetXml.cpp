@@ -46,7 +46,11 @@ std::string WorksheetXml::head(const std::vector<int>& columnWidths, qint64 rows
       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><dimension ref=\"A1";
   // Readers that stream a sheet take its size from here.
-  if (rows > 1 || columns > 1) out += ":" + columnName(std::max(columns, 1) - 1) + std::to_string(std::max<qint64>(rows, 1));
+  if (rows > 1 || columns > 1) {
+    out += ':';
+    out += columnName(std::max(columns, 1) - 1);
+    out += std::to_string(std::max<qint64>(rows, 1));
+  }
   out += "\"/><sheetViews><sheetView ";
   if (selected) out += "tabSelected=\"1\" ";
   out += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "AtomicFile.h"
-#include "SpoolFile.h"
 #include "FileCreationError.h"
+#include "SpoolFile.h"
 #include "WorkbookCell.h"
 #include "WorksheetXml.h"
 #include "XlsxParts.h"
