@@ -7,7 +7,7 @@ PKGS=(
   pxlib-dev libminizip-dev zlib1g-dev libgsf-1-dev
   libgtest-dev googletest
   python3 python3-openpyxl python3-xlrd poppler-utils libxml2-utils xsltproc
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-wine
 )
 missing=()
 for p in "${PKGS[@]}"; do

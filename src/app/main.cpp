@@ -2,12 +2,14 @@
 #include "Application.h"
 #include "ApplicationTitle.h"
 #include "FormatSettings.h"
+#include "InterfaceFont.h"
 #include "PasswordSetting.h"
 #include "TFFiltro.h"
 
 int main(int argc, char** argv) {
   tabulex::Application app(argc, argv);
   tabulex::FormatSettings::loadFromSystemLocale();
+  tabulex::loadInterfaceFont();
 
   // The filter window is the first window and the main one: closing it ends
   // the run.

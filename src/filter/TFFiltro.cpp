@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "CampusCellDelegate.h"
+#include "CheckListStyle.h"
 #include "CampusQueryText.h"
 #include "DatasetTableModel.h"
 #include "Dialogs.h"
@@ -66,6 +67,9 @@ QLabel* label(QWidget* parent, const QString& text, int left, int top, int width
 
 QListWidget* checkList(QWidget* parent, const QStringList& items) {
   auto* list = new QListWidget(parent);
+  auto* style = new CheckListStyle();
+  style->setParent(list);
+  list->setStyle(style);
   list->setUniformItemSizes(true);
   for (const QString& text : items) {
     auto* item = new QListWidgetItem(text, list);

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include "ErrorReport.h"
@@ -143,6 +144,30 @@ TEST_F(FilterWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     while (next && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
     while (next && next->parentWidget() == expected[i]) next = next->nextInFocusChain();
     EXPECT_EQ(next, expected[i + 1]) << i;
+  }
+}
+
+// Each state in the check lists reads whole, check box and all, in the
+// width the layout gives the list (no "NO ACREDITA...").
+TEST_F(FilterWindowTest, CheckListTextsAreShownWhole) {
+  TFFiltro& w = open();
+  for (QListWidget* list : {w.CheckListBox1, w.CheckListBox2}) {
+    for (int i = 0; i < list->count(); ++i) {
+      const QListWidgetItem* item = list->item(i);
+      QStyleOptionViewItem option;
+      option.initFrom(list->viewport());
+      option.rect = list->visualItemRect(item);
+      option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator;
+      option.text = item->text();
+      option.font = list->font();
+      option.fontMetrics = QFontMetrics(list->font());
+      // The text starts where the style lays it out and is drawn inside the
+      // style's text margins, up to the item's right edge.
+      const QRect textRect = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
+      const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, list) + 1;
+      const int room = option.rect.right() + 1 - textRect.left() - 2 * margin;
+      EXPECT_LE(option.fontMetrics.horizontalAdvance(item->text()), room) << item->text().toStdString();
+    }
   }
 }
 

@@ -3,9 +3,12 @@
 
 #include <QApplication>
 
+#include "InterfaceFont.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  tabulex::loadInterfaceFont();  // the windows under test look as they do in the program
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
