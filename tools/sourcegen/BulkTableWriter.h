@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ParadoxWriter.h"
+#include "RecordEncoder.h"
 
 namespace tabulex::sourcegen {
 
@@ -13,7 +15,7 @@ namespace tabulex::sourcegen {
 // header comes from ParadoxWriter (an empty table with the same fields and
 // password) and the data blocks are laid out here the way pxlib lays them
 // out, filled in order, and enciphered with pxlib's block cipher. The result
-// is the file ParadoxWriter would write. Field types: A, S, I, N, D.
+// is the file ParadoxWriter would write, records encoded the same way.
 class BulkTableWriter {
  public:
   BulkTableWriter(std::string path, const std::vector<pxwrite::PxField>& fields, const std::string& password,
@@ -27,14 +29,10 @@ class BulkTableWriter {
 
  private:
   [[noreturn]] void fail(const std::string& what) const;
-  void putField(std::size_t index, const pxwrite::PxValue& value, char* data);
   void writeBlock(bool last);
 
   std::string path_;
-  std::vector<pxwrite::PxField> fields_;
-  std::vector<int> offsets_;
-  void* doc_ = nullptr;      // pxlib document used for its field encoders
-  void* iconv_ = nullptr;    // UTF-8 to the table's code page
+  std::unique_ptr<pxwrite::RecordEncoder> encoder_;
   std::fstream file_;
   int recordSize_ = 0;
   int headerSize_ = 0;

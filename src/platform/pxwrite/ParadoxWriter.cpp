@@ -1,74 +1,22 @@
 #include "ParadoxWriter.h"
 
-#include <iconv.h>
-
 // pxlib's header has no C++ linkage guard.
 extern "C" {
 #include <paradox.h>
 }
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
+
+#include "RecordEncoder.h"
 
 namespace tabulex::pxwrite {
 
 namespace {
-
-// Paradox counts dates in days with day 1 = 1 January of year 1.
-long paradoxDays(const PxDate& date) {
-  // PX_GregorianToSdn gives the Julian day number; 1721425 is day 0 of Paradox.
-  return PX_GregorianToSdn(date.year, date.month, date.day) - 1721425L;
-}
-
-// Milliseconds from 0001-01-01 (Paradox day 1 at midnight) to 1970-01-01.
-constexpr double kUnixEpochMs = 719163.0 * 86400000.0;
-
-std::string describe(const PxValue& value) {
-  switch (value.index()) {
-    case 1: return "texto";
-    case 2: return "entero";
-    case 3: return "número";
-    case 4: return "fecha";
-    case 5: return "lógico";
-    default: return "nulo";
-  }
-}
-
-// Converts UTF-8 to the table's code page, replacing nothing: a character the
-// code page cannot hold is an error in the fixture, not something to hide.
-class Encoder {
- public:
-  explicit Encoder(int codePage) {
-    const std::string target = "CP" + std::to_string(codePage);
-    cd_ = iconv_open(target.c_str(), "UTF-8");
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error("Página de códigos no admitida: " + target);
-  }
-  ~Encoder() { iconv_close(cd_); }
-  Encoder(const Encoder&) = delete;
-  Encoder& operator=(const Encoder&) = delete;
-
-  std::string encode(const std::string& text) {
-    std::string out(text.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* dst = out.data();
-    size_t outLeft = out.size();
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &in, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1))
-      throw std::runtime_error("El texto \"" + text + "\" no cabe en la página de códigos de la tabla");
-    out.resize(out.size() - outLeft);
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-};
 
 // pxlib seeks and reads back around every record it puts (dozens of system
 // calls a record); it works on this memory stream instead, and the file is
@@ -133,97 +81,18 @@ void collectError(pxdoc_t*, int, const char* msg, void* data) {
 
 struct ParadoxWriter::Impl {
   std::string path;
-  std::vector<PxField> fields;
-  std::vector<int> offsets;  // byte offset of each field in the record
-  int recordSize = 0;
   pxdoc_t* doc = nullptr;
   std::string lastError;
-  Encoder encoder;
+  std::unique_ptr<RecordEncoder> encoder;
   std::vector<char> record;
   MemoryStream stream;
 
-  Impl(const std::string& p, const std::vector<PxField>& f, int codePage)
-      : path(p), fields(f), encoder(codePage) {}
+  explicit Impl(const std::string& p) : path(p) {}
 
   [[noreturn]] void fail(const std::string& what) const {
     std::string message = "No se pudo escribir la tabla " + path + ": " + what;
     if (!lastError.empty()) message += " (" + lastError + ")";
     throw std::runtime_error(message);
-  }
-
-  void putField(std::size_t i, const PxValue& value) {
-    const PxField& field = fields[i];
-    char* data = record.data() + offsets[i];
-    const int len = field.type == '#' ? 17 : field.size;
-    std::memset(data, 0, static_cast<size_t>(len));
-    if (std::holds_alternative<std::monostate>(value)) return;  // all zero: null
-    const auto wrongType = [&] {
-      fail("el valor del campo " + field.name + " es de tipo " + describe(value));
-    };
-    switch (field.type) {
-      case 'A': {
-        if (!std::holds_alternative<std::string>(value)) wrongType();
-        const std::string bytes = encoder.encode(std::get<std::string>(value));
-        if (static_cast<int>(bytes.size()) > len) fail("el texto del campo " + field.name + " es demasiado largo");
-        std::memcpy(data, bytes.data(), bytes.size());
-        break;
-      }
-      case 'D':
-        if (!std::holds_alternative<PxDate>(value)) wrongType();
-        PX_put_data_long(doc, data, len, static_cast<int>(paradoxDays(std::get<PxDate>(value))));
-        break;
-      case 'S':
-        if (!std::holds_alternative<std::int64_t>(value)) wrongType();
-        PX_put_data_short(doc, data, len, static_cast<short>(std::get<std::int64_t>(value)));
-        break;
-      case 'I':
-      case '+':
-      case 'T':  // time: milliseconds since midnight
-        if (!std::holds_alternative<std::int64_t>(value)) wrongType();
-        PX_put_data_long(doc, data, len, static_cast<int>(std::get<std::int64_t>(value)));
-        break;
-      case 'N':
-      case '$':
-        if (std::holds_alternative<double>(value))
-          PX_put_data_double(doc, data, len, std::get<double>(value));
-        else if (std::holds_alternative<std::int64_t>(value))
-          PX_put_data_double(doc, data, len, static_cast<double>(std::get<std::int64_t>(value)));
-        else
-          wrongType();
-        break;
-      case '@':  // timestamp: milliseconds since 1970-01-01, or a date at midnight
-        if (std::holds_alternative<std::int64_t>(value))
-          PX_put_data_double(doc, data, len, static_cast<double>(std::get<std::int64_t>(value)) + kUnixEpochMs);
-        else if (std::holds_alternative<PxDate>(value))
-          PX_put_data_double(doc, data, len, static_cast<double>(paradoxDays(std::get<PxDate>(value))) * 86400000.0);
-        else
-          wrongType();
-        break;
-      case 'L':
-        if (!std::holds_alternative<bool>(value)) wrongType();
-        // 0x80 false, 0x81 true; zero stays the null.
-        data[0] = static_cast<char>(std::get<bool>(value) ? 0x81 : 0x80);
-        break;
-      case '#': {
-        std::string text;
-        if (std::holds_alternative<std::string>(value)) {
-          text = std::get<std::string>(value);
-        } else if (std::holds_alternative<double>(value) || std::holds_alternative<std::int64_t>(value)) {
-          const double v = std::holds_alternative<double>(value)
-                               ? std::get<double>(value)
-                               : static_cast<double>(std::get<std::int64_t>(value));
-          char buf[64];
-          std::snprintf(buf, sizeof buf, "%.*f", field.size, v);
-          text = buf;
-        } else {
-          wrongType();
-        }
-        PX_put_data_bcd(doc, data, field.size, text.data());
-        break;
-      }
-      default:
-        fail("tipo de campo no admitido en " + field.name);
-    }
   }
 };
 
@@ -246,33 +115,21 @@ int pxType(char type) {
   }
 }
 
-int fixedSize(char type) {
-  switch (type) {
-    case 'D': case 'I': case '+': case 'T': return 4;
-    case 'S': return 2;
-    case 'N': case '$': case '@': return 8;
-    case 'L': return 1;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 ParadoxWriter::ParadoxWriter(const std::string& path, const std::vector<PxField>& fields,
                              const std::string& password, int codePage)
-    : d(new Impl(path, fields, codePage)) {
+    : d(new Impl(path)) {
   try {
     if (fields.empty()) d->fail("la tabla no tiene campos");
     // pxlib's checksum overruns its buffer beyond 256 bytes.
     if (password.size() > 256) d->fail("la contraseña es demasiado larga");
-    for (const PxField& f : fields) {
-      if (pxType(f.type) < 0) d->fail("tipo de campo '" + std::string(1, f.type) + "' no admitido en " + f.name);
-      if (f.type == 'A' && (f.size < 1 || f.size > 255)) d->fail("tamaño no válido del campo " + f.name);
-      if (f.type == '#' && (f.size < 0 || f.size > 32)) d->fail("decimales no válidos del campo " + f.name);
-      d->offsets.push_back(d->recordSize);
-      d->recordSize += f.type == 'A' ? f.size : f.type == '#' ? 17 : fixedSize(f.type);
+    try {
+      d->encoder = std::make_unique<RecordEncoder>(fields, codePage);
+    } catch (const std::runtime_error& e) {
+      d->fail(e.what());
     }
-    d->record.assign(static_cast<size_t>(d->recordSize), '\0');
+    d->record.assign(static_cast<size_t>(d->encoder->recordSize()), '\0');
 
     d->doc = PX_new3(collectError, nullptr, nullptr, nullptr, &d->lastError);
     if (!d->doc) d->fail("pxlib no pudo crear el documento");
@@ -282,7 +139,7 @@ ParadoxWriter::ParadoxWriter(const std::string& path, const std::vector<PxField>
       const PxField& f = fields[i];
       pxf[i].px_fname = PX_strdup(d->doc, f.name.c_str());
       pxf[i].px_ftype = static_cast<char>(pxType(f.type));
-      pxf[i].px_flen = f.type == 'A' ? f.size : f.type == '#' ? 17 : fixedSize(f.type);
+      pxf[i].px_flen = RecordEncoder::fieldBytes(f);
       pxf[i].px_fdc = f.type == '#' ? f.size : 0;
     }
     if (PX_create_fp(d->doc, pxf, static_cast<int>(fields.size()), d->stream.file(), pxfFileTypNonIndexDB) < 0)
@@ -315,10 +172,11 @@ ParadoxWriter::~ParadoxWriter() {
 
 void ParadoxWriter::append(const std::vector<PxValue>& row) {
   if (!d->doc) d->fail("la tabla ya está cerrada");
-  if (row.size() != d->fields.size())
-    d->fail("la fila tiene " + std::to_string(row.size()) + " valores y la tabla " +
-            std::to_string(d->fields.size()) + " campos");
-  for (std::size_t i = 0; i < row.size(); ++i) d->putField(i, row[i]);
+  try {
+    d->encoder->encode(row, d->record.data());
+  } catch (const std::runtime_error& e) {
+    d->fail(e.what());
+  }
   if (PX_put_record(d->doc, d->record.data()) < 0) d->fail("no se pudo añadir la fila");
 }
 
