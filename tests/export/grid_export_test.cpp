@@ -1,7 +1,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "ExportTestSupport.h"
 #include "FileCreationError.h"
@@ -124,6 +127,42 @@ TEST_F(GridExportTest, AFileThatCannotBeCreatedNamesTheFullPathAndTheReasonAndLe
       EXPECT_EQ(filesIn(dir.path()), QStringList()) << type;
       QDir().rmdir(target);
     }
+  }
+}
+
+// A write the system refuses halfway (a full disk, a file-size limit) is
+// reported with the path and the reason, and no partial file stays behind.
+// A file-size limit makes every write past 64 KB fail, as a full disk would.
+TEST_F(GridExportTest, AWriteRefusedHalfwayLeavesNothingAndNamesTheReason) {
+  std::vector<QVariantList> rows;
+  for (quint64 i = 0; i < 20000; ++i) rows.push_back({QString::number(i * 2654435761u, 16).repeated(4), qint64(i)});
+  TableDataset big({{"Clave", FieldType::Text, 0}, {"N", FieldType::Integer, 0}}, rows);
+  const GridContent grid = allRowsOf(big);
+
+  struct FileSizeLimit {
+    rlimit saved{};
+    void (*handler)(int);
+    explicit FileSizeLimit(rlim_t bytes) : handler(std::signal(SIGXFSZ, SIG_IGN)) {
+      getrlimit(RLIMIT_FSIZE, &saved);
+      rlimit limit = saved;
+      limit.rlim_cur = bytes;
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+      setrlimit(RLIMIT_FSIZE, &saved);
+      std::signal(SIGXFSZ, handler);
+    }
+  };
+  for (const char* type : {"html", "xml", "xls", "txt", "xlsx"}) {
+    const QString target = path(QStringLiteral("grande.") + QLatin1String(type));
+    try {
+      const FileSizeLimit limit(64 * 1024);
+      exportGridToFile(target, &grid, true, true, true, {}, {}, {}, QLatin1String(type));
+      ADD_FAILURE() << "no error for " << type;
+    } catch (const FileCreationError& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("No se puede crear el archivo %1: Archivo demasiado grande").arg(target));
+    }
+    EXPECT_EQ(filesIn(dir.path()), QStringList()) << type;
   }
 }
 

@@ -42,6 +42,8 @@ QString FileCreationError::systemReason(int errnum) {
       return QStringLiteral("No queda espacio en el dispositivo");
     case EDQUOT:
       return QStringLiteral("Se ha excedido la cuota de disco");
+    case EFBIG:
+      return QStringLiteral("Archivo demasiado grande");
     case ENAMETOOLONG:
       return QStringLiteral("Nombre de archivo demasiado largo");
     case EMFILE:

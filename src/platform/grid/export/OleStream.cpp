@@ -21,8 +21,13 @@ void initOnce() {
   (void)done;
 }
 
+// libgsf reports a failed system call with its errno as the code and the C
+// library's text, which is English here: such reasons get their Spanish name.
 QString reasonOf(const GError* error) {
-  return error ? QString::fromUtf8(error->message) : QStringLiteral("error al escribir");
+  if (!error) return QStringLiteral("error al escribir");
+  if (error->code > 0 && qstrcmp(error->message, g_strerror(error->code)) == 0)
+    return FileCreationError::systemReason(error->code);
+  return QString::fromUtf8(error->message);
 }
 
 }  // namespace
