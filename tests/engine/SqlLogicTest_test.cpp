@@ -42,15 +42,21 @@ std::vector<std::string> resultLines(const engine::ResultSet& result, bool withT
   std::vector<std::string> lines;
   std::string header, types;
   for (std::size_t c = 0; c < result.columnCount(); ++c) {
-    header += (c ? "|" : "") + result.columns[c].name;
-    types += (c ? "|" : "") + std::string(engine::dataTypeName(result.columns[c].type));
+    if (c) {
+      header += '|';
+      types += '|';
+    }
+    header += result.columns[c].name;
+    types += engine::dataTypeName(result.columns[c].type);
   }
   lines.push_back(header);
   if (withTypes) lines.push_back("@types " + types);
   for (std::size_t r = 0; r < result.rowCount; ++r) {
     std::string line;
-    for (std::size_t c = 0; c < result.columnCount(); ++c)
-      line += (c ? "|" : "") + engine::sql::cellText(result.columns[c], r);
+    for (std::size_t c = 0; c < result.columnCount(); ++c) {
+      if (c) line += '|';
+      line += engine::sql::cellText(result.columns[c], r);
+    }
     lines.push_back(line);
   }
   return lines;
