@@ -21,8 +21,8 @@
 #include <memory>
 
 #include "CampusCellDelegate.h"
-#include "CheckListStyle.h"
 #include "CampusQueryText.h"
+#include "CheckListStyle.h"
 #include "DatasetTableModel.h"
 #include "Dialogs.h"
 #include "ErrorClassName.h"
