@@ -220,7 +220,9 @@ QString reportUsage() {
       "  --ayuda, --help           muestra este texto\n"
       "\n"
       "Estado de salida: 0 si todo se escribió; 1 si falló algún plantel (los demás se\n"
-      "escriben y se nombran al final); 2 si las opciones no son válidas.\n");
+      "escriben y se nombran al final); 2 si las opciones no son válidas.\n"
+      "\n"
+      "Tabulex es software libre: GNU General Public License, versión 3 o posterior.\n");
 }
 
 }  // namespace tabulex::report
