@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds Tabulex for 64-bit Windows on Debian and tests it under Wine. Idempotent.
 #
-#   scripts/windows.sh            everything: tools, Qt and libraries (once), Tabulex, tests, dist/
-#   scripts/windows.sh --qt       only the tools and the Qt for Windows in the cache
+#   scripts/windows.sh            the tools and the Qt for Windows in the cache (see docs/windows.md
+#                                 for what is still missing before Tabulex itself is cross-built)
+#   scripts/windows.sh --qt       the same, without the closing notes
 #
 # Qt and the C libraries are built from Debian's own sources (apt-get source) into
 # ~/.cache/tabulex-windows (TABULEX_WIN_CACHE), outside the work tree, and reused while Debian's
 # Qt version and this script's recipe stay the same.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ROOT=$PWD
 CACHE=${TABULEX_WIN_CACHE:-$HOME/.cache/tabulex-windows}
 JOBS=${JOBS:-2}
@@ -21,7 +22,7 @@ SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
 
 install_tools() {
   local pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis
-              dpkg-dev xz-utils cmake ninja-build xvfb xauth xdotool imagemagick unzip
+              dpkg-dev xz-utils cmake ninja-build xvfb xauth xdotool imagemagick zip unzip
               qt6-base-dev qt6-svg-dev qt6-charts-dev qt6-translations-l10n qt6-l10n-tools)
   local missing=()
   for p in "${pkgs[@]}"; do
@@ -123,6 +124,27 @@ build_qt() {
   log "Qt $ver para Windows listo"
 }
 
+# package STAGE: dist/Tabulex-VERSION-win64.zip and dist/Tabulex-VERSION-setup.exe from a folder
+# that holds Tabulex.exe and everything it needs beside it.
+package() {
+  local stage=$1 version; version=$(project_version)
+  mkdir -p dist
+  cp LICENSE "$stage/LICENSE.txt"
+  cp packaging/windows/tabulex.ico "$stage/tabulex.ico"
+  # The uninstaller removes exactly the staged files and folders, deepest first.
+  ( cd "$stage" && {
+      find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
+      find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+    } ) > "$stage.files.nsh"
+  rm -f "dist/Tabulex-$version-win64.zip"
+  ( cd "$(dirname "$stage")" && zip -qr9 "$ROOT/dist/Tabulex-$version-win64.zip" "$(basename "$stage")" )
+  makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$ROOT/dist/Tabulex-$version-setup.exe" \
+    packaging/windows/tabulex.nsi
+  log "dist/Tabulex-$version-win64.zip y dist/Tabulex-$version-setup.exe"
+}
+
+project_version() { sed -n 's/^project(Tabulex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt; }
+
 main() {
   local only_qt=0
   [ "${1:-}" = "--qt" ] && only_qt=1
@@ -130,6 +152,9 @@ main() {
   add_deb_src
   build_qt
   [ $only_qt -eq 1 ] && return
+  log "Qt para Windows listo en $QT_PREFIX."
+  log "La compilación cruzada de Tabulex todavía no está: necesita pxlib para Windows (docs/windows.md)."
 }
 
-main "$@"
+# Sourcing the script (tests) defines the functions without running them.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then main "$@"; fi
