@@ -3,6 +3,9 @@
 // standard input) and prints the column names, then the rows: tab-separated
 // UTF-8, dates as YYYY-MM-DD, null as an empty cell. On failure prints the
 // engine's message on standard error and exits with status 1.
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -29,9 +32,21 @@ std::string cell(std::string text) {
   return text;
 }
 
+// Ctrl+C or a kill: the run says so and ends with 128 + the signal's number.
+// It writes no file of its own, so there is nothing else to undo.
+void onInterrupt(int signal) {
+  static const char kLine[] = "tabulex-sql: interrumpido\n";
+  const ssize_t ignored = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  (void)ignored;
+  ::_exit(128 + signal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit fails instead of killing the run
+  std::signal(SIGINT, &onInterrupt);
+  std::signal(SIGTERM, &onInterrupt);
   std::vector<std::string> positional;
   std::vector<std::string> passwords;
   for (int i = 1; i < argc; ++i) {
