@@ -45,6 +45,8 @@ AtomicFile::AtomicFile(const QString& targetPath)
     // replaced; say so before anything is written.
     if (S_ISDIR(st.st_mode)) fail(EISDIR);
     if (::access(target.constData(), W_OK) != 0) fail(errno);
+  } else if (errno == ENAMETOOLONG) {
+    fail(ENAMETOOLONG);  // the temporary name is shorter: it would be refused only at the end
   }
   const QFileInfo info(target_);
   int err = 0;
