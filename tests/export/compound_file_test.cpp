@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <fcntl.h>
 
 #include "ExportTestSupport.h"
 #include "FileCreationError.h"
@@ -35,7 +36,9 @@ TEST(CompoundFileTest, OneStreamReadsBackWhole) {
     const QByteArray data = randomBytes(size);
     const QString path = dir.filePath(QStringLiteral("s%1.xls").arg(size));
     {
-      OleStream stream(path, "Workbook", path);
+      const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      ASSERT_GE(fd, 0);
+      OleStream stream(fd, path, "Workbook", path);
       // In uneven pieces, as the sheet writer hands them over.
       qsizetype at = 0;
       for (qsizetype piece = 1; at < data.size(); piece = piece * 3 + 7) {
@@ -63,11 +66,11 @@ print(json.dumps({'names': names, 'size': len(data), 'sha': hashlib.sha256(data)
   }
 }
 
-TEST(CompoundFileTest, AFolderThatCannotBeWrittenIsNamedInTheError) {
+TEST(CompoundFileTest, AFileThatCannotBeWrittenIsNamedInTheError) {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("no/existe.xls"));
+  const QString path = dir.filePath(QStringLiteral("libro.xls"));
   try {
-    OleStream stream(path, "Workbook", path);
+    OleStream stream(-1, path, "Workbook", path);
     FAIL() << "opened";
   } catch (const FileCreationError& e) {
     EXPECT_NE(QString::fromUtf8(e.what()).indexOf(path), -1) << e.what();

@@ -1,18 +1,22 @@
 #include "OleStream.h"
 
-#include <QFile>
 #include <cerrno>
-#include <stdexcept>
+#include <cstdio>
+#include <unistd.h>
 
 #include "CompoundFileLayout.h"
 #include "FileCreationError.h"
 
 namespace tabulex {
 
-OleStream::OleStream(const QString& filePath, const char* streamName, const QString& errorPath)
+OleStream::OleStream(int fd, const QString& /*filePath*/, const char* streamName, const QString& errorPath)
     : errorPath_(errorPath), streamName_(streamName) {
-  file_ = std::fopen(QFile::encodeName(filePath).constData(), "wb");
-  if (!file_) fail(errno);
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    const int err = errno;
+    ::close(fd);
+    fail(err);
+  }
   // The header's place; it is written last, when the stream's size is known.
   const std::string placeholder(CompoundFileLayout::kSectorSize, '\0');
   put(placeholder.data(), placeholder.size());
