@@ -1,6 +1,8 @@
 #include "InstituteOutput.h"
 
+#include "InstituteTopAutorizaciones.h"
 #include "MemTable.h"
+#include "ReportCharts.h"
 #include "ReportFiles.h"
 #include "ReportGrids.h"
 #include "ReportOutput.h"
@@ -16,15 +18,25 @@ InstituteOutput::InstituteOutput(const ReportOutput& output, const QString& titl
   book_->beginSheet(QStringLiteral("Autorizaciones"),
                     datasetGrid(*totals_.tables().TablaAutorizaciones(), autorizacionesWidths()), options);
   totals_.setAutorizacionesSink(
-      [this](const MemTable& rows) { book_->appendRows(datasetGrid(rows, autorizacionesWidths())); });
+      [this](const MemTable& rows) {
+        if (top_) top_->add(rows);
+        book_->appendRows(datasetGrid(rows, autorizacionesWidths()));
+      });
 }
 
 InstituteOutput::~InstituteOutput() = default;
+
+void InstituteOutput::setGraficas(bool on) {
+  graficas_ = on;
+  if (on && book_) top_ = std::make_unique<InstituteTopAutorizaciones>();
+}
 
 void InstituteOutput::write() {
   if (totals_.campusCount() == 0) return;
   if (!book_) {
     writeReportFiles(output_, ReportRunner::instituteName(), summaryGrids(totals_.tables()), title_);
+    if (graficas_)
+      ReportCharts::writePictures(output_, ReportRunner::instituteName(), ChartWorkbook::models(totals_.tables()), title_);
     return;
   }
   const ExportOptions options = reportExportOptions(output_.tipo(), title_);
@@ -32,7 +44,12 @@ void InstituteOutput::write() {
   for (const NamedGrid& grid : summaryGrids(totals_.tables())) {
     if (grid.name != QLatin1String("Autorizaciones")) book_->addSheet(grid.name, grid.content, options);
   }
+  ChartWorkbook::AutorizacionesTop top;
+  if (top_) top = top_->top();
+  if (graficas_) ReportCharts::addChartSheet(*book_, totals_.tables(), top);
   book_->commit();
+  if (graficas_)
+    ReportCharts::writePictures(output_, ReportRunner::instituteName(), ChartWorkbook::models(totals_.tables(), top), title_);
 }
 
 }  // namespace tabulex::report

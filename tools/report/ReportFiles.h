@@ -1,10 +1,15 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "ExportWriter.h"
 #include "ReportGrids.h"
+
+namespace tabulex {
+class XlsxWorkbook;
+}
 
 namespace tabulex::report {
 
@@ -18,7 +23,8 @@ ExportOptions reportExportOptions(const QString& tipo, const QString& title);
 // types, one file per grid. Each sheet or file begins with `title` above the
 // header row. Cells are typed (numbers, dates) in XLS and XLSX and written as
 // shown in the other types, as "Guardar vista" does. Returns the paths written.
+// `moreSheets`, when given, adds sheets to a workbook before it is committed.
 QStringList writeReportFiles(const ReportOutput& output, const QString& name, const std::vector<NamedGrid>& grids,
-                             const QString& title);
+                             const QString& title, const std::function<void(XlsxWorkbook&)>& moreSheets = {});
 
 }  // namespace tabulex::report

@@ -6,10 +6,12 @@
 
 #include "FormatSettings.h"
 #include "PasswordSetting.h"
+#include "ReportApplication.h"
 #include "ReportRunner.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> application = tabulex::report::createReportApplication(argc, argv);
+  QCoreApplication& app = *application;
   tabulex::FormatSettings::loadFromSystemLocale();
   QTextStream out(stdout);
   QTextStream err(stderr);
