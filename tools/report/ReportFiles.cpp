@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FileBatch.h"
 #include "GridExport.h"
 #include "ReportOutput.h"
 #include "XlsxWorkbook.h"
@@ -29,12 +30,15 @@ ExportOptions reportExportOptions(const QString& tipo, const QString& title) {
 QStringList writeReportFiles(const ReportOutput& output, const QString& name, const std::vector<NamedGrid>& grids,
                              const QString& title, const std::function<void(XlsxWorkbook&)>& moreSheets) {
   const ExportOptions options = reportExportOptions(output.tipo(), title);
+  output.prepareFolder();
+  FileBatch batch;
   if (output.isWorkbook()) {
     const QString path = output.workbookPath(name);
     XlsxWorkbook book(path, isLarge(grids));
     for (const NamedGrid& grid : grids) book.addSheet(grid.name, grid.content, options);
     if (moreSheets) moreSheets(book);
     book.commit();
+    batch.commit();
     return {path};
   }
   QStringList written;
@@ -44,6 +48,7 @@ QStringList writeReportFiles(const ReportOutput& output, const QString& name, co
     writer->write(path, grid.content, options);
     written << path;
   }
+  batch.commit();
   return written;
 }
 
