@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "FileBatch.h"
 #include "InstituteTopAutorizaciones.h"
 #include "MemTable.h"
 #include "ReportCharts.h"
@@ -47,9 +48,11 @@ void InstituteOutput::write() {
   if (totals_.campusCount() == 0) return;
   if (!error_.isEmpty()) throw std::runtime_error(error_.toStdString());
   if (!output_.isWorkbook()) {
+    FileBatch instituteFiles;
     writeReportFiles(output_, ReportRunner::instituteName(), summaryGrids(totals_.tables()), title_);
     if (graficas_)
       ReportCharts::writePictures(output_, ReportRunner::instituteName(), ChartWorkbook::models(totals_.tables()), title_);
+    instituteFiles.commit();
     return;
   }
   const ExportOptions options = reportExportOptions(output_.tipo(), title_);
@@ -61,8 +64,11 @@ void InstituteOutput::write() {
   if (top_) top = top_->top();
   if (graficas_) ReportCharts::addChartSheet(*book_, totals_.tables(), top);
   book_->commit();
-  if (graficas_)
+  if (graficas_) {
+    FileBatch pictures;
     ReportCharts::writePictures(output_, ReportRunner::instituteName(), ChartWorkbook::models(totals_.tables(), top), title_);
+    pictures.commit();
+  }
 }
 
 }  // namespace tabulex::report
