@@ -1,4 +1,6 @@
 // Tabulex: enrolment statistics from an institute's Paradox database.
+#include <csignal>
+
 #include "Application.h"
 #include "ApplicationTitle.h"
 #include "FormatSettings.h"
@@ -8,6 +10,9 @@
 #include "TFFiltro.h"
 
 int main(int argc, char** argv) {
+  // A save past the file-size limit fails with its message (EFBIG) instead of
+  // killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   tabulex::Application app(argc, argv);
   // The date separator comes from the user's regional settings, read before
   // the Spanish default locale replaces Qt's notion of them.
