@@ -83,13 +83,14 @@ TEST_F(ResultsWindowHabitsTest, CtrlPageKeysWalkTheShownPages) {
   QWidget* focus = window->cxGrid1DBTableView1()->tableView();
   focus->setFocus();
   const QList<int> forward = {TFBase::PgAutorizaciones, TFBase::PgServicios, TFBase::PgEdadEscolaridad,
-                              TFBase::PgCodigo, TFBase::PgAlumnos};
+                              TFBase::PgCodigo, TFBase::PgGraficas, TFBase::PgAlumnos};
   for (int expected : forward) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(window->pagePosition(), expected) << "the hidden page is skipped";
   }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
-  EXPECT_EQ(window->pagePosition(), TFBase::PgCodigo);
+  EXPECT_EQ(window->pagePosition(), TFBase::PgGraficas) << "round the end";
+  window->PageControl1()->setCurrentIndex(TFBase::PgCodigo);
   window->Memo1()->setFocus();
   QTest::keyClick(window->Memo1(), Qt::Key_PageUp, Qt::ControlModifier);
   EXPECT_EQ(window->pagePosition(), TFBase::PgEdadEscolaridad) << "also from inside the memo";
