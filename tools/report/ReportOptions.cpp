@@ -231,7 +231,9 @@ QString reportUsage() {
       "Estado de salida: 0 si todo se escribió; 1 si falló algún plantel (los demás se\n"
       "escriben y se nombran al final); 2 si las opciones no son válidas; 130 o 143\n"
       "si se interrumpe (Ctrl+C o SIGTERM). Los archivos de un plantel se escriben\n"
-      "todos o ninguno: nunca queda un archivo a medio escribir.\n");
+      "todos o ninguno: nunca queda un archivo a medio escribir.\n"
+      "\n"
+      "Tabulex es software libre: GNU General Public License, versión 3 o posterior.\n");
 }
 
 }  // namespace tabulex::report
