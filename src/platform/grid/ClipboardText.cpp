@@ -8,10 +8,25 @@ namespace tabulex {
 
 namespace {
 
+// A TAB, CR or LF inside a value would split the pasted row into wrong
+// cells: such a cell goes in double quotes with its quotes doubled, as
+// spreadsheets copy it. Every other cell stays as it is.
+void appendCell(QString& out, const QString& text) {
+  if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+    out += text;
+    return;
+  }
+  QString quoted = text;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  out += QLatin1Char('"');
+  out += quoted;
+  out += QLatin1Char('"');
+}
+
 void appendRow(QString& out, const GridContent& content, int row) {
   for (int c = 0; c < content.columnCount(); ++c) {
     if (c) out += QLatin1Char('\t');
-    out += content.text(row, c);
+    appendCell(out, content.text(row, c));
   }
 }
 
@@ -21,7 +36,7 @@ QString clipboardText(const GridContent& content) {
   QString out;
   for (std::size_t c = 0; c < content.columns.size(); ++c) {
     if (c) out += QLatin1Char('\t');
-    out += content.columns[c].caption;
+    appendCell(out, content.columns[c].caption);
   }
   // The rows are formatted in ranges on every processor, each into its own
   // buffer, then laid end to end in one.
