@@ -34,6 +34,7 @@ struct ReportOptions {
   QString sqlFile;                         // an edited statement instead of the built one
   QString salida;
   QString tipo;                            // html, xml, xls, txt or xlsx
+  int codePage = -1;                       // --codepage N; -1: the setting
 
   // The filter window's criteria for one campus.
   filter::FilterCriteria criteria(const QString& plantel) const;

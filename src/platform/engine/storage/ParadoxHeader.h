@@ -31,7 +31,7 @@ struct ParadoxHeader {
   std::uint32_t numRecords = 0;
   int fileBlocks = 0;
   int firstBlock = 0;
-  int codePage = 0;
+  int codePage = 0;           // as declared; 0 when the header names none
   std::uint32_t encryption = 0;  // 0 when the table is not protected
   std::string rawTableName;
   std::vector<ParadoxField> fields;
