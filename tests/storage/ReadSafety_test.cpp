@@ -74,6 +74,15 @@ TEST(ReadSafety, ATableRewrittenWhileReadIsOneWholeVersionOrSaysItIsBeingWritten
       std::this_thread::sleep_for(std::chrono::milliseconds(i % 3 == 0 ? 1 : 12));
     }
   });
+  // The writer stops however the loop below ends.
+  struct Stop {
+    std::atomic<bool>& stop;
+    std::thread& writer;
+    ~Stop() {
+      stop = true;
+      writer.join();
+    }
+  } stopAtEnd{stop, writer};
   int whole = 0, busy = 0;
   for (int i = 0; i < 150; ++i) {
     try {
@@ -93,7 +102,6 @@ TEST(ReadSafety, ATableRewrittenWhileReadIsOneWholeVersionOrSaysItIsBeingWritten
     }
   }
   stop = true;
-  writer.join();
   EXPECT_EQ(whole + busy, 150);
   EXPECT_GT(whole, 0);
   // Once the writer is done, the table reads.

@@ -138,6 +138,9 @@ TEST(WriterVariants, PlainMemoStillNeedsALeaderFormattedMemoDoesNot) {
 
   t.fieldType(1) = 0x0C;  // plain memo
   t.save();
+  // A fault in a file changed this very moment is taken for a rewrite in
+  // progress: the table was written a while ago.
+  fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
   EXPECT_NE(errorOf([&] { readParadoxTable(path, {}); }).find("el campo 2 declara un tamaño de 10 bytes"), std::string::npos);
 }
 

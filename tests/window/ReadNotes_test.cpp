@@ -13,6 +13,7 @@
 
 #include "CampusFixture.h"
 #include "FilterText.h"
+#include "Query.h"
 #include "ReadNotesStrip.h"
 #include "ScriptedDialogs.h"
 #include "Session.h"

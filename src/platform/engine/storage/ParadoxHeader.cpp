@@ -8,7 +8,7 @@ namespace tabulex::engine {
 using namespace bytes;
 
 void throwDamaged(const std::string& path, const std::string& fault) {
-  throw EngineError("La tabla " + path + " está dañada: " + fault);
+  throw TableFault("La tabla " + path + " está dañada: " + fault);
 }
 
 std::uint32_t paradoxEncryption(std::string_view head) {
@@ -60,16 +60,16 @@ ParadoxHeader parseParadoxHeader(std::string_view file, const std::string& path)
   const auto* p = reinterpret_cast<const std::uint8_t*>(file.data());
   const std::size_t fileSize = file.size();
   if (fileSize < kBaseHeader)
-    throw EngineError("El archivo " + path + " no es una tabla Paradox: es demasiado corto (" +
+    throw TableFault("El archivo " + path + " no es una tabla Paradox: es demasiado corto (" +
                       std::to_string(fileSize) + " bytes)");
   const int fileType = p[0x04];
   if (fileType != 0 && fileType != 2)
-    throw EngineError("El archivo " + path + " no es una tabla Paradox (tipo de archivo " +
+    throw TableFault("El archivo " + path + " no es una tabla Paradox (tipo de archivo " +
                       std::to_string(fileType) + ")");
   ParadoxHeader h;
   h.fileVersion = p[0x39];
   if (h.fileVersion < 3 || h.fileVersion > 12)
-    throw EngineError("El archivo " + path + " no es una tabla Paradox de una versión conocida (versión " +
+    throw TableFault("El archivo " + path + " no es una tabla Paradox de una versión conocida (versión " +
                       std::to_string(h.fileVersion) + ")");
   const bool hasDataHeader = h.fileVersion >= 5;
 

@@ -161,6 +161,7 @@ std::shared_ptr<Table> decode(const std::string& path, std::uint8_t* data, std::
 struct Attempt {
   std::shared_ptr<Table> table;
   std::optional<EngineError> error;
+  bool fault = false;  // the error is a TableFault
   bool stable = false;
   Stamp stamp;
 };
@@ -172,6 +173,14 @@ struct Attempt {
 bool changedDuringRead(long long mtimeNs, const struct timespec& began, const struct timespec& ended) {
   constexpr long long kSlackNs = 100'000'000;
   return mtimeNs >= nanos(began) && mtimeNs <= nanos(ended) + kSlackNs;
+}
+
+// Whether a file changed within the last second (by this machine's clock).
+bool justChanged(long long mtimeNs) {
+  constexpr long long kRecentNs = 1'000'000'000;
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return mtimeNs <= nanos(now) && nanos(now) - mtimeNs < kRecentNs;
 }
 
 // One read of the file. Stable when nothing about the file (table or memo)
@@ -207,6 +216,9 @@ Attempt readOnce(const std::string& path, const std::vector<std::string>& passwo
                                        " bytes y su cabecera solo da cuenta de " + std::to_string(length) +
                                        "; se lee lo que indica la cabecera.");
     }
+  } catch (const TableFault& e) {
+    attempt.error = e;
+    attempt.fault = true;
   } catch (const EngineError& e) {
     attempt.error = e;
   } catch (const std::bad_alloc&) {
@@ -228,16 +240,12 @@ Attempt readOnce(const std::string& path, const std::vector<std::string>& passwo
 std::shared_ptr<Table> readParadoxTable(const std::string& path, const std::vector<std::string>& passwords,
                                         int codePage) {
   int pauseMs = kFirstPauseMs;
-  // A fault may be a moment of a rewrite (a file just emptied, half
-  // written): it stands once the same file shows it twice.
-  std::optional<Stamp> faultySeen;
   for (int i = 0; i < kAttempts; ++i) {
     Attempt attempt = readOnce(path, passwords, codePage);
     if (attempt.stable && !attempt.error) return attempt.table;
-    if (attempt.stable) {
-      if (faultySeen && *faultySeen == attempt.stamp) throw *attempt.error;
-      faultySeen = attempt.stamp;
-    }
+    // A fault in a file changed a moment ago may be a rewrite caught halfway
+    // (a file just emptied, a writer held up): it stands once the file is older.
+    if (attempt.stable && (!attempt.fault || !justChanged(attempt.stamp.mtimeNs))) throw *attempt.error;
     std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     pauseMs *= 2;
   }
