@@ -1,8 +1,8 @@
 #include "CodePageSetting.h"
 
-#include <QSettings>
 #include <stdexcept>
 
+#include "UserSettings.h"
 #include "storage/CodePage.h"
 
 namespace tabulex {
@@ -18,7 +18,7 @@ int CodePageSetting::parse(const QString& text) {
 }
 
 int CodePageSetting::codePage() {
-  const QString text = QSettings(QStringLiteral("Tabulex"), QStringLiteral("Tabulex")).value(QLatin1String(kKey)).toString();
+  const QString text = UserSettings().value(QLatin1String(kKey)).toString();
   const int number = parse(text);
   if (number < 0)
     throw std::runtime_error(
@@ -29,7 +29,7 @@ int CodePageSetting::codePage() {
 }
 
 void CodePageSetting::setCodePage(int codePage) {
-  QSettings settings(QStringLiteral("Tabulex"), QStringLiteral("Tabulex"));
+  UserSettings settings;
   if (codePage == 0) settings.remove(QLatin1String(kKey));
   else settings.setValue(QLatin1String(kKey), codePage);
 }

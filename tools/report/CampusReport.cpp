@@ -3,6 +3,7 @@
 #include <QDir>
 #include <exception>
 
+#include "FileBatch.h"
 #include "FilterText.h"
 #include "InstituteTotals.h"
 #include "MemTable.h"
@@ -71,7 +72,13 @@ CampusResult CampusReport::runOrThrow(const QString& plantel, const QStringList&
   grids.push_back({QStringLiteral("Alumnos"), datasetGrid(query)});
   for (NamedGrid& g : summaryGrids(tables)) grids.push_back(std::move(g));
   grids.push_back({QStringLiteral("Codigo"), datasetGrid(*code)});
-  result.files = writeReportFiles(output_, plantel, grids, built.descripcion);
+  // Every file of the campus (any written here through AtomicFile joins)
+  // appears together at the commit, or none does.
+  {
+    FileBatch campusFiles;
+    result.files = writeReportFiles(output_, plantel, grids, built.descripcion);
+    campusFiles.commit();
+  }
 
   if (totals) totals->add(tables);
   result.ok = true;

@@ -32,7 +32,12 @@ QStringList commaList(const QString& text) {
 // in list order), each named as the list names it.
 QStringList checkedItems(const QString& option, const QString& text, const QStringList& known) {
   QSet<int> chosen;
-  for (const QString& item : commaList(text)) {
+  const QStringList items = commaList(text);
+  // An empty list would drop the condition from the statement altogether,
+  // which no choice in the window can do.
+  if (items.isEmpty())
+    throw UsageError(QStringLiteral("La opción %1 espera al menos uno de: %2").arg(option, known.join(QLatin1Char(','))));
+  for (const QString& item : items) {
     const qsizetype at = known.indexOf(item.toUpper());
     if (at < 0)
       throw UsageError(QStringLiteral("La opción %1 no admite \"%2\"; valores: %3")
@@ -47,7 +52,10 @@ QStringList checkedItems(const QString& option, const QString& text, const QStri
 
 void applyCriterios(ReportOptions& o, const QString& text) {
   o.inscritos = o.acreditados = o.atendidos = false;
-  for (const QString& item : commaList(text)) {
+  const QStringList items = commaList(text);
+  if (items.isEmpty())
+    throw UsageError(QStringLiteral("La opción --criterios espera al menos uno de: inscritos,acreditados,atendidos"));
+  for (const QString& item : items) {
     const QString c = item.toLower();
     if (c == QLatin1String("inscritos"))
       o.inscritos = true;
@@ -135,6 +143,7 @@ ReportOptions parseReportOptions(const QStringList& args) {
     if (name == QLatin1String("--origen")) {
       o.origen = value;
     } else if (name == QLatin1String("--default")) {
+      if (value.trimmed().isEmpty()) throw UsageError(QStringLiteral("La opción --default espera el nombre de una carpeta"));
       o.defaultFolder = value;
     } else if (name == QLatin1String("--plantel")) {
       if (value.trimmed().isEmpty()) throw UsageError(QStringLiteral("La opción --plantel espera una clave de plantel"));
@@ -229,7 +238,11 @@ QString reportUsage() {
       "  --ayuda, --help           muestra este texto\n"
       "\n"
       "Estado de salida: 0 si todo se escribió; 1 si falló algún plantel (los demás se\n"
-      "escriben y se nombran al final); 2 si las opciones no son válidas.\n");
+      "escriben y se nombran al final); 2 si las opciones no son válidas; 130 o 143\n"
+      "si se interrumpe (Ctrl+C o SIGTERM). Los archivos de un plantel se escriben\n"
+      "todos o ninguno: nunca queda un archivo a medio escribir.\n"
+      "\n"
+      "Tabulex es software libre: GNU General Public License, versión 3 o posterior.\n");
 }
 
 }  // namespace tabulex::report

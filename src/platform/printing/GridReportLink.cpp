@@ -1,5 +1,6 @@
 #include "GridReportLink.h"
 
+#include "PictureReportRenderer.h"
 #include "ReportRenderer.h"
 
 namespace tabulex {
@@ -12,6 +13,7 @@ GridContent GridReportLink::content() const {
 }
 
 int GridReportLink::paint(QPrinter& printer, const QDateTime& printedAt) const {
+  if (Picture) return PictureReportRenderer(Picture, ReportTitle, PrinterPage).print(printer, printedAt);
   const GridContent grid = content();
   return ReportRenderer(grid, ReportTitle, PrinterPage).print(printer, printedAt);
 }

@@ -7,7 +7,9 @@
 #include "PrinterPage.h"
 #include "ReportTitle.h"
 
+class QPainter;
 class QPrinter;
+class QRectF;
 
 namespace tabulex {
 
@@ -17,6 +19,8 @@ namespace tabulex {
 class GridReportLink {
  public:
   using ComponentSource = std::function<GridContent()>;
+  // Paints a picture (a chart) into the rectangle it is given.
+  using PictureSource = std::function<void(QPainter&, const QRectF&)>;
 
   explicit GridReportLink(QString name) : name_(std::move(name)) {}
 
@@ -26,6 +30,8 @@ class GridReportLink {
   ComponentSource Component;
   tabulex::PrinterPage PrinterPage;
   tabulex::ReportTitle ReportTitle;
+  // When set, the report is this picture on one page instead of the grid.
+  PictureSource Picture;
 
   // Rebuilds the report from the grid's current content and paints it on the
   // printer with the printer's own page set-up. Returns the page count.
