@@ -35,6 +35,7 @@ struct ReportOptions {
   QString salida;
   QString tipo;                            // html, xml, xls, txt or xlsx
   int codePage = -1;                       // --codepage N; -1: the setting
+  bool graficas = false;                   // the charts too (PNG, SVG; a sheet in xlsx)
 
   // The filter window's criteria for one campus.
   filter::FilterCriteria criteria(const QString& plantel) const;
