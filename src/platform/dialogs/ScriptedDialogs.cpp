@@ -54,8 +54,9 @@ void ScriptedDialogs::warning(QWidget*, const QString& text) { record(Kind::Warn
 
 void ScriptedDialogs::error(QWidget*, const QString& text) { record(Kind::Error, text); }
 
-QString ScriptedDialogs::openFileName(QWidget*) {
+QString ScriptedDialogs::openFileName(QWidget*, const QString& folder) {
   ++openFileCalls_;
+  openFolders_ << folder;
   if (openAnswers_.empty()) nothingQueued("openFileName");
   const QString answer = openAnswers_.front();
   openAnswers_.pop_front();
