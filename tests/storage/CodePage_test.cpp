@@ -30,6 +30,8 @@ TEST(CodePage, ConvertsEachKindOfCodePageToUtf8) {
       {437, "\x80 \x82 \x81", "Ç é ü"},
       {1251, "\xCC\xEE\xF1\xEA\xE2\xE0", "Москва"},
       {1258, "a\xEC", "á"},         // a base letter and a combining accent become one
+      {1258, "A\x81", "A\xEF\xBF\xBD"},  // the letter held for a mark is kept before an undefined byte
+      {1255, "\xF9\xCC\xD1", "\xEF\xAC\xAC"},  // shin, dagesh and shin dot: one character
       {932, "\x82\xA0x", "あx"},    // a double-byte character
       {1252, "sin acentos", "sin acentos"},
   };
@@ -66,6 +68,12 @@ std::string byIconv(int codePage, const std::string& bytes) {
     const size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
     out.append(buffer, static_cast<size_t>(dst - buffer));
     if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      // A letter the converter holds back for a mark that may follow (1255,
+      // 1258) is written before the replacement, not dropped with it.
+      dst = buffer;
+      outLeft = sizeof buffer;
+      iconv(cd, nullptr, nullptr, &dst, &outLeft);
+      out.append(buffer, static_cast<size_t>(dst - buffer));
       out.append("\xEF\xBF\xBD");
       ++in;
       --inLeft;

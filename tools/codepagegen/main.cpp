@@ -5,10 +5,10 @@
 //   /tmp/codepagegen > src/platform/engine/storage/CodePageTables.cpp
 // The storage tests check the tables against iconv on Linux.
 //
-// Each code page is a table of its single bytes plus a table of byte pairs
-// that convert together: the two-byte characters of the Asian code pages,
-// and, in 1255 and 1258, a letter followed by a combining mark that glibc
-// composes into one character.
+// Each code page is a table of its single bytes plus tables of byte pairs
+// and triples that convert together: the two-byte characters of the Asian
+// code pages, and, in 1255 and 1258, a letter followed by one or two
+// combining marks that glibc composes into one character.
 #include <iconv.h>
 
 #include <cerrno>
@@ -43,6 +43,12 @@ std::optional<std::string> convert(int codePage, const std::string& bytes) {
     const size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
     out.append(buffer, static_cast<size_t>(dst - buffer));
     if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      // A letter the converter holds back for a mark that may follow (1255,
+      // 1258) is written before the replacement, not dropped with it.
+      dst = buffer;
+      outLeft = sizeof buffer;
+      iconv(cd, nullptr, nullptr, &dst, &outLeft);
+      out.append(buffer, static_cast<size_t>(dst - buffer));
       out.append(kReplacement);
       ++in;
       --inLeft;
@@ -91,33 +97,46 @@ int main() {
         const std::string together = *convert(cp, two);
         if (together != singles[a] + singles[b]) pairs.emplace_back(a << 8 | b, together);
       }
-    // The engine reads a pair first, then single bytes: a page where a third
-    // byte changes what a pair gave (1255: a letter with two marks) gets no
-    // table.
-    bool byPairs = true;
+    // A letter with two marks (1255) converts as three bytes together.
+    std::vector<std::pair<int, std::string>> triples;
     for (const auto& [key, utf8] : pairs)
-      for (int c = 1; c < 256 && byPairs; ++c) {
+      for (int c = 1; c < 256; ++c) {
         const std::string three{static_cast<char>(key >> 8), static_cast<char>(key & 0xFF), static_cast<char>(c)};
-        if (*convert(cp, three) != utf8 + singles[c]) byPairs = false;
+        const std::string together = *convert(cp, three);
+        if (together != utf8 + singles[c]) triples.emplace_back(key << 8 | c, together);
       }
-    if (!byPairs) {
-      std::fprintf(stderr, "CP%d: combines more than two bytes, left out\n", cp);
+    // The engine takes three bytes, else two, else one: a fourth byte must
+    // not change what three gave, or the page gets no table.
+    bool greedy = true;
+    for (const auto& [key, utf8] : triples)
+      for (int d = 1; d < 256 && greedy; ++d) {
+        const std::string four{static_cast<char>(key >> 16), static_cast<char>(key >> 8 & 0xFF),
+                               static_cast<char>(key & 0xFF), static_cast<char>(d)};
+        if (*convert(cp, four) != utf8 + singles[d]) greedy = false;
+      }
+    if (!greedy) {
+      std::fprintf(stderr, "CP%d: combines more than three bytes, left out\n", cp);
       continue;
     }
     std::printf("const char* const kSingles%d[256] = {\n    ", cp);
     for (int b = 0; b < 256; ++b) std::printf("%s%s", literal(singles[b]).c_str(), b == 255 ? "};\n" : (b % 8 == 7 ? ",\n    " : ", "));
-    std::printf("const CodePagePair kPairs%d[] = {", cp);
-    for (size_t i = 0; i < pairs.size(); ++i)
-      std::printf("%s{0x%04X, %s}", i % 4 == 0 ? "\n    " : " ", pairs[i].first, literal(pairs[i].second).c_str()), std::printf(",");
-    std::printf("\n    {0, nullptr}};\n\n");
+    for (const char* kind : {"Pairs", "Triples"}) {
+      const auto& list = kind[0] == 'P' ? pairs : triples;
+      std::printf("const CodePageSequence k%s%d[] = {", kind, cp);
+      for (size_t i = 0; i < list.size(); ++i)
+        std::printf("%s{0x%04X, %s},", i % 4 == 0 ? "\n    " : " ", list[i].first, literal(list[i].second).c_str());
+      std::printf("\n    {0, nullptr}};\n");
+    }
+    std::printf("\n");
     written.push_back(asciiSame ? cp : -cp);
-    std::fprintf(stderr, "CP%d: %zu pairs\n", cp, pairs.size());
+    std::fprintf(stderr, "CP%d: %zu pairs, %zu triples\n", cp, pairs.size(), triples.size());
   }
   std::printf("}  // namespace\n\nconst CodePageTable kCodePageTables[] = {\n");
   for (int w : written) {
     const int cp = w < 0 ? -w : w;
-    std::printf("    {%d, %s, kSingles%d, kPairs%d, sizeof kPairs%d / sizeof kPairs%d[0] - 1},\n", cp,
-                w < 0 ? "false" : "true", cp, cp, cp, cp);
+    std::printf("    {%d, %s, kSingles%d, kPairs%d, sizeof kPairs%d / sizeof kPairs%d[0] - 1, kTriples%d,\n"
+                "     sizeof kTriples%d / sizeof kTriples%d[0] - 1},\n",
+                cp, w < 0 ? "false" : "true", cp, cp, cp, cp, cp, cp, cp);
   }
   std::printf("};\n\nconst int kCodePageTableCount = %zu;\n\n}  // namespace tabulex::engine\n", written.size());
   return 0;

@@ -15,6 +15,13 @@ const CodePageTable* find(int codePage) {
   return nullptr;
 }
 
+const char* lookup(const CodePageSequence* begin, std::size_t count, std::uint32_t key) {
+  const CodePageSequence* end = begin + count;
+  const CodePageSequence* p =
+      std::lower_bound(begin, end, key, [](const CodePageSequence& e, std::uint32_t k) { return e.key < k; });
+  return p != end && p->key == key ? p->utf8 : nullptr;
+}
+
 }  // namespace
 
 CodePage::CodePage(int codePage, const std::string& tablePath) : number_(codePage), table_(find(codePage)) {
@@ -30,20 +37,23 @@ std::string CodePage::toUtf8(std::string_view text) const {
     return std::string(text);
   std::string out;
   out.reserve(text.size() + 16);
-  const CodePagePair* pairs = table_->pairs;
-  const CodePagePair* pairsEnd = pairs + table_->pairCount;
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (pairs != pairsEnd && i + 1 < text.size()) {
-      const auto key = static_cast<unsigned short>(c << 8 | static_cast<unsigned char>(text[i + 1]));
-      const CodePagePair* p =
-          std::lower_bound(pairs, pairsEnd, key, [](const CodePagePair& e, unsigned short k) { return e.key < k; });
-      if (p != pairsEnd && p->key == key) {
-        out += p->utf8;
+    if (table_->tripleCount > 0 && i + 2 < text.size()) {
+      if (const char* utf8 = lookup(table_->triples, table_->tripleCount, byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2))) {
+        out += utf8;
+        i += 2;
+        continue;
+      }
+    }
+    if (table_->pairCount > 0 && i + 1 < text.size()) {
+      if (const char* utf8 = lookup(table_->pairs, table_->pairCount, byte(i) << 8 | byte(i + 1))) {
+        out += utf8;
         ++i;
         continue;
       }
     }
+    const std::uint32_t c = byte(i);
     if (c < 0x80 && table_->asciiSame) out.push_back(static_cast<char>(c));
     else out += table_->singles[c];
   }

@@ -38,7 +38,9 @@ const char* const kSingles437[256] = {
     "\xCE\xA6", "\xCE\x98", "\xCE\xA9", "\xCE\xB4", "\xE2\x88\x9E", "\xCF\x86", "\xCE\xB5", "\xE2\x88\xA9",
     "\xE2\x89\xA1", "\xC2\xB1", "\xE2\x89\xA5", "\xE2\x89\xA4", "\xE2\x8C\xA0", "\xE2\x8C\xA1", "\xC3\xB7", "\xE2\x89\x88",
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xE2\x88\x9A", "\xE2\x81\xBF", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs437[] = {
+const CodePageSequence kPairs437[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples437[] = {
     {0, nullptr}};
 
 const char* const kSingles737[256] = {
@@ -74,7 +76,9 @@ const char* const kSingles737[256] = {
     "\xCF\x8B", "\xCF\x8E", "\xCE\x86", "\xCE\x88", "\xCE\x89", "\xCE\x8A", "\xCE\x8C", "\xCE\x8E",
     "\xCE\x8F", "\xC2\xB1", "\xE2\x89\xA5", "\xE2\x89\xA4", "\xCE\xAA", "\xCE\xAB", "\xC3\xB7", "\xE2\x89\x88",
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xE2\x88\x9A", "\xE2\x81\xBF", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs737[] = {
+const CodePageSequence kPairs737[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples737[] = {
     {0, nullptr}};
 
 const char* const kSingles775[256] = {
@@ -110,7 +114,9 @@ const char* const kSingles775[256] = {
     "\xC4\xB6", "\xC4\xB7", "\xC4\xBB", "\xC4\xBC", "\xC5\x86", "\xC4\x92", "\xC5\x85", "\xE2\x80\x99",
     "\xC2\xAD", "\xC2\xB1", "\xE2\x80\x9C", "\xC2\xBE", "\xC2\xB6", "\xC2\xA7", "\xC3\xB7", "\xE2\x80\x9E",
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xC2\xB9", "\xC2\xB3", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs775[] = {
+const CodePageSequence kPairs775[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples775[] = {
     {0, nullptr}};
 
 const char* const kSingles850[256] = {
@@ -146,7 +152,9 @@ const char* const kSingles850[256] = {
     "\xC3\x9E", "\xC3\x9A", "\xC3\x9B", "\xC3\x99", "\xC3\xBD", "\xC3\x9D", "\xC2\xAF", "\xC2\xB4",
     "\xC2\xAD", "\xC2\xB1", "\xE2\x80\x97", "\xC2\xBE", "\xC2\xB6", "\xC2\xA7", "\xC3\xB7", "\xC2\xB8",
     "\xC2\xB0", "\xC2\xA8", "\xC2\xB7", "\xC2\xB9", "\xC2\xB3", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs850[] = {
+const CodePageSequence kPairs850[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples850[] = {
     {0, nullptr}};
 
 const char* const kSingles852[256] = {
@@ -182,7 +190,9 @@ const char* const kSingles852[256] = {
     "\xC5\x94", "\xC3\x9A", "\xC5\x95", "\xC5\xB0", "\xC3\xBD", "\xC3\x9D", "\xC5\xA3", "\xC2\xB4",
     "\xC2\xAD", "\xCB\x9D", "\xCB\x9B", "\xCB\x87", "\xCB\x98", "\xC2\xA7", "\xC3\xB7", "\xC2\xB8",
     "\xC2\xB0", "\xC2\xA8", "\xCB\x99", "\xC5\xB1", "\xC5\x98", "\xC5\x99", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs852[] = {
+const CodePageSequence kPairs852[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples852[] = {
     {0, nullptr}};
 
 const char* const kSingles855[256] = {
@@ -218,7 +228,9 @@ const char* const kSingles855[256] = {
     "\xD0\xA3", "\xD0\xB6", "\xD0\x96", "\xD0\xB2", "\xD0\x92", "\xD1\x8C", "\xD0\xAC", "\xE2\x84\x96",
     "\xC2\xAD", "\xD1\x8B", "\xD0\xAB", "\xD0\xB7", "\xD0\x97", "\xD1\x88", "\xD0\xA8", "\xD1\x8D",
     "\xD0\xAD", "\xD1\x89", "\xD0\xA9", "\xD1\x87", "\xD0\xA7", "\xC2\xA7", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs855[] = {
+const CodePageSequence kPairs855[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples855[] = {
     {0, nullptr}};
 
 const char* const kSingles857[256] = {
@@ -254,7 +266,9 @@ const char* const kSingles857[256] = {
     "\xC3\x97", "\xC3\x9A", "\xC3\x9B", "\xC3\x99", "\xC3\xAC", "\xC3\xBF", "\xC2\xAF", "\xC2\xB4",
     "\xC2\xAD", "\xC2\xB1", "\xEF\xBF\xBD", "\xC2\xBE", "\xC2\xB6", "\xC2\xA7", "\xC3\xB7", "\xC2\xB8",
     "\xC2\xB0", "\xC2\xA8", "\xC2\xB7", "\xC2\xB9", "\xC2\xB3", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs857[] = {
+const CodePageSequence kPairs857[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples857[] = {
     {0, nullptr}};
 
 const char* const kSingles858[256] = {
@@ -290,7 +304,9 @@ const char* const kSingles858[256] = {
     "\xC3\x9E", "\xC3\x9A", "\xC3\x9B", "\xC3\x99", "\xC3\xBD", "\xC3\x9D", "\xC2\xAF", "\xC2\xB4",
     "\xC2\xAD", "\xC2\xB1", "\xE2\x80\x97", "\xC2\xBE", "\xC2\xB6", "\xC2\xA7", "\xC3\xB7", "\xC2\xB8",
     "\xC2\xB0", "\xC2\xA8", "\xC2\xB7", "\xC2\xB9", "\xC2\xB3", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs858[] = {
+const CodePageSequence kPairs858[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples858[] = {
     {0, nullptr}};
 
 const char* const kSingles860[256] = {
@@ -326,7 +342,9 @@ const char* const kSingles860[256] = {
     "\xCE\xA6", "\xCE\x98", "\xCE\xA9", "\xCE\xB4", "\xE2\x88\x9E", "\xCF\x86", "\xCE\xB5", "\xE2\x88\xA9",
     "\xE2\x89\xA1", "\xC2\xB1", "\xE2\x89\xA5", "\xE2\x89\xA4", "\xE2\x8C\xA0", "\xE2\x8C\xA1", "\xC3\xB7", "\xE2\x89\x88",
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xE2\x88\x9A", "\xE2\x81\xBF", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs860[] = {
+const CodePageSequence kPairs860[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples860[] = {
     {0, nullptr}};
 
 const char* const kSingles861[256] = {
@@ -362,7 +380,9 @@ const char* const kSingles861[256] = {
     "\xCE\xA6", "\xCE\x98", "\xCE\xA9", "\xCE\xB4", "\xE2\x88\x9E", "\xCF\x86", "\xCE\xB5", "\xE2\x88\xA9",
     "\xE2\x89\xA1", "\xC2\xB1", "\xE2\x89\xA5", "\xE2\x89\xA4", "\xE2\x8C\xA0", "\xE2\x8C\xA1", "\xC3\xB7", "\xE2\x89\x88",
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xE2\x88\x9A", "\xE2\x81\xBF", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs861[] = {
+const CodePageSequence kPairs861[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples861[] = {
     {0, nullptr}};
 
 const char* const kSingles862[256] = {
@@ -398,7 +418,9 @@ const char* const kSingles862[256] = {
     "\xCE\xA6", "\xCE\x98", "\xCE\xA9", "\xCE\xB4", "\xE2\x88\x9E", "\xCF\x86", "\xCE\xB5", "\xE2\x88\xA9",
     "\xE2\x89\xA1", "\xC2\xB1", "\xE2\x89\xA5", "\xE2\x89\xA4", "\xE2\x8C\xA0", "\xE2\x8C\xA1", "\xC3\xB7", "\xE2\x89\x88",
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xE2\x88\x9A", "\xE2\x81\xBF", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs862[] = {
+const CodePageSequence kPairs862[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples862[] = {
     {0, nullptr}};
 
 const char* const kSingles863[256] = {
@@ -434,7 +456,9 @@ const char* const kSingles863[256] = {
     "\xCE\xA6", "\xCE\x98", "\xCE\xA9", "\xCE\xB4", "\xE2\x88\x9E", "\xCF\x86", "\xCE\xB5", "\xE2\x88\xA9",
     "\xE2\x89\xA1", "\xC2\xB1", "\xE2\x89\xA5", "\xE2\x89\xA4", "\xE2\x8C\xA0", "\xE2\x8C\xA1", "\xC3\xB7", "\xE2\x89\x88",
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xE2\x88\x9A", "\xE2\x81\xBF", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs863[] = {
+const CodePageSequence kPairs863[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples863[] = {
     {0, nullptr}};
 
 const char* const kSingles864[256] = {
@@ -470,7 +494,9 @@ const char* const kSingles864[256] = {
     "\xEF\xBB\xAD", "\xEF\xBB\xAF", "\xEF\xBB\xB3", "\xEF\xBA\xBD", "\xEF\xBB\x8C", "\xEF\xBB\x8E", "\xEF\xBB\x8D", "\xEF\xBB\xA1",
     "\xEF\xB9\xBD", "\xD9\x91", "\xEF\xBB\xA5", "\xEF\xBB\xA9", "\xEF\xBB\xAC", "\xEF\xBB\xB0", "\xEF\xBB\xB2", "\xEF\xBB\x90",
     "\xEF\xBB\x95", "\xEF\xBB\xB5", "\xEF\xBB\xB6", "\xEF\xBB\x9D", "\xEF\xBB\x99", "\xEF\xBB\xB1", "\xE2\x96\xA0", "\xEF\xBF\xBD"};
-const CodePagePair kPairs864[] = {
+const CodePageSequence kPairs864[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples864[] = {
     {0, nullptr}};
 
 const char* const kSingles865[256] = {
@@ -506,7 +532,9 @@ const char* const kSingles865[256] = {
     "\xCE\xA6", "\xCE\x98", "\xCE\xA9", "\xCE\xB4", "\xE2\x88\x9E", "\xCF\x86", "\xCE\xB5", "\xE2\x88\xA9",
     "\xE2\x89\xA1", "\xC2\xB1", "\xE2\x89\xA5", "\xE2\x89\xA4", "\xE2\x8C\xA0", "\xE2\x8C\xA1", "\xC3\xB7", "\xE2\x89\x88",
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xE2\x88\x9A", "\xE2\x81\xBF", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs865[] = {
+const CodePageSequence kPairs865[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples865[] = {
     {0, nullptr}};
 
 const char* const kSingles866[256] = {
@@ -542,7 +570,9 @@ const char* const kSingles866[256] = {
     "\xD1\x88", "\xD1\x89", "\xD1\x8A", "\xD1\x8B", "\xD1\x8C", "\xD1\x8D", "\xD1\x8E", "\xD1\x8F",
     "\xD0\x81", "\xD1\x91", "\xD0\x84", "\xD1\x94", "\xD0\x87", "\xD1\x97", "\xD0\x8E", "\xD1\x9E",
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xE2\x88\x9A", "\xE2\x84\x96", "\xC2\xA4", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs866[] = {
+const CodePageSequence kPairs866[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples866[] = {
     {0, nullptr}};
 
 const char* const kSingles869[256] = {
@@ -578,7 +608,9 @@ const char* const kSingles869[256] = {
     "\xCE\xBE", "\xCE\xBF", "\xCF\x80", "\xCF\x81", "\xCF\x83", "\xCF\x82", "\xCF\x84", "\xCE\x84",
     "\xC2\xAD", "\xC2\xB1", "\xCF\x85", "\xCF\x86", "\xCF\x87", "\xC2\xA7", "\xCF\x88", "\xCE\x85",
     "\xC2\xB0", "\xC2\xA8", "\xCF\x89", "\xCF\x8B", "\xCE\xB0", "\xCF\x8E", "\xE2\x96\xA0", "\xC2\xA0"};
-const CodePagePair kPairs869[] = {
+const CodePageSequence kPairs869[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples869[] = {
     {0, nullptr}};
 
 const char* const kSingles874[256] = {
@@ -614,7 +646,9 @@ const char* const kSingles874[256] = {
     "\xE0\xB9\x88", "\xE0\xB9\x89", "\xE0\xB9\x8A", "\xE0\xB9\x8B", "\xE0\xB9\x8C", "\xE0\xB9\x8D", "\xE0\xB9\x8E", "\xE0\xB9\x8F",
     "\xE0\xB9\x90", "\xE0\xB9\x91", "\xE0\xB9\x92", "\xE0\xB9\x93", "\xE0\xB9\x94", "\xE0\xB9\x95", "\xE0\xB9\x96", "\xE0\xB9\x97",
     "\xE0\xB9\x98", "\xE0\xB9\x99", "\xE0\xB9\x9A", "\xE0\xB9\x9B", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"};
-const CodePagePair kPairs874[] = {
+const CodePageSequence kPairs874[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples874[] = {
     {0, nullptr}};
 
 const char* const kSingles932[256] = {
@@ -650,7 +684,7 @@ const char* const kSingles932[256] = {
     "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD",
     "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD",
     "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"};
-const CodePagePair kPairs932[] = {
+const CodePageSequence kPairs932[] = {
     {0x8140, "\xE3\x80\x80"}, {0x8141, "\xE3\x80\x81"}, {0x8142, "\xE3\x80\x82"}, {0x8143, "\xEF\xBC\x8C"},
     {0x8144, "\xEF\xBC\x8E"}, {0x8145, "\xE3\x83\xBB"}, {0x8146, "\xEF\xBC\x9A"}, {0x8147, "\xEF\xBC\x9B"},
     {0x8148, "\xEF\xBC\x9F"}, {0x8149, "\xEF\xBC\x81"}, {0x814A, "\xE3\x82\x9B"}, {0x814B, "\xE3\x82\x9C"},
@@ -3053,6 +3087,8 @@ const CodePagePair kPairs932[] = {
     {0xFC44, "\xE9\xAE\xB1"}, {0xFC45, "\xE9\xAE\xBB"}, {0xFC46, "\xE9\xB0\x80"}, {0xFC47, "\xE9\xB5\xB0"},
     {0xFC48, "\xE9\xB5\xAB"}, {0xFC49, "\xEF\xA8\xAD"}, {0xFC4A, "\xE9\xB8\x99"}, {0xFC4B, "\xE9\xBB\x91"},
     {0, nullptr}};
+const CodePageSequence kTriples932[] = {
+    {0, nullptr}};
 
 const char* const kSingles936[256] = {
     "\x00", "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x07",
@@ -3087,7 +3123,7 @@ const char* const kSingles936[256] = {
     "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD",
     "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD",
     "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"};
-const CodePagePair kPairs936[] = {
+const CodePageSequence kPairs936[] = {
     {0x8140, "\xE4\xB8\x82"}, {0x8141, "\xE4\xB8\x84"}, {0x8142, "\xE4\xB8\x85"}, {0x8143, "\xE4\xB8\x86"},
     {0x8144, "\xE4\xB8\x8F"}, {0x8145, "\xE4\xB8\x92"}, {0x8146, "\xE4\xB8\x97"}, {0x8147, "\xE4\xB8\x9F"},
     {0x8148, "\xE4\xB8\xA0"}, {0x8149, "\xE4\xB8\xA1"}, {0x814A, "\xE4\xB8\xA3"}, {0x814B, "\xE4\xB8\xA6"},
@@ -8537,6 +8573,8 @@ const CodePagePair kPairs936[] = {
     {0xFE49, "\xEF\xA8\xA0"}, {0xFE4A, "\xEF\xA8\xA1"}, {0xFE4B, "\xEF\xA8\xA3"}, {0xFE4C, "\xEF\xA8\xA4"},
     {0xFE4D, "\xEF\xA8\xA7"}, {0xFE4E, "\xEF\xA8\xA8"}, {0xFE4F, "\xEF\xA8\xA9"},
     {0, nullptr}};
+const CodePageSequence kTriples936[] = {
+    {0, nullptr}};
 
 const char* const kSingles950[256] = {
     "\x00", "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x07",
@@ -8571,7 +8609,7 @@ const char* const kSingles950[256] = {
     "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD",
     "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD",
     "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"};
-const CodePagePair kPairs950[] = {
+const CodePageSequence kPairs950[] = {
     {0xA140, "\xE3\x80\x80"}, {0xA141, "\xEF\xBC\x8C"}, {0xA142, "\xE3\x80\x81"}, {0xA143, "\xE3\x80\x82"},
     {0xA144, "\xEF\xBC\x8E"}, {0xA145, "\xE2\x80\xA7"}, {0xA146, "\xEF\xBC\x9B"}, {0xA147, "\xEF\xBC\x9A"},
     {0xA148, "\xEF\xBC\x9F"}, {0xA149, "\xEF\xBC\x81"}, {0xA14A, "\xEF\xB8\xB0"}, {0xA14B, "\xE2\x80\xA6"},
@@ -12051,6 +12089,8 @@ const CodePagePair kPairs950[] = {
     {0xF9F8, "\xE2\x95\x91"}, {0xF9F9, "\xE2\x95\x90"}, {0xF9FA, "\xE2\x95\xAD"}, {0xF9FB, "\xE2\x95\xAE"},
     {0xF9FC, "\xE2\x95\xB0"}, {0xF9FD, "\xE2\x95\xAF"}, {0xF9FE, "\xE2\x96\x93"},
     {0, nullptr}};
+const CodePageSequence kTriples950[] = {
+    {0, nullptr}};
 
 const char* const kSingles1250[256] = {
     "\x00", "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x07",
@@ -12085,7 +12125,9 @@ const char* const kSingles1250[256] = {
     "\xC4\x8D", "\xC3\xA9", "\xC4\x99", "\xC3\xAB", "\xC4\x9B", "\xC3\xAD", "\xC3\xAE", "\xC4\x8F",
     "\xC4\x91", "\xC5\x84", "\xC5\x88", "\xC3\xB3", "\xC3\xB4", "\xC5\x91", "\xC3\xB6", "\xC3\xB7",
     "\xC5\x99", "\xC5\xAF", "\xC3\xBA", "\xC5\xB1", "\xC3\xBC", "\xC3\xBD", "\xC5\xA3", "\xCB\x99"};
-const CodePagePair kPairs1250[] = {
+const CodePageSequence kPairs1250[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples1250[] = {
     {0, nullptr}};
 
 const char* const kSingles1251[256] = {
@@ -12121,7 +12163,9 @@ const char* const kSingles1251[256] = {
     "\xD0\xB8", "\xD0\xB9", "\xD0\xBA", "\xD0\xBB", "\xD0\xBC", "\xD0\xBD", "\xD0\xBE", "\xD0\xBF",
     "\xD1\x80", "\xD1\x81", "\xD1\x82", "\xD1\x83", "\xD1\x84", "\xD1\x85", "\xD1\x86", "\xD1\x87",
     "\xD1\x88", "\xD1\x89", "\xD1\x8A", "\xD1\x8B", "\xD1\x8C", "\xD1\x8D", "\xD1\x8E", "\xD1\x8F"};
-const CodePagePair kPairs1251[] = {
+const CodePageSequence kPairs1251[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples1251[] = {
     {0, nullptr}};
 
 const char* const kSingles1252[256] = {
@@ -12157,7 +12201,9 @@ const char* const kSingles1252[256] = {
     "\xC3\xA8", "\xC3\xA9", "\xC3\xAA", "\xC3\xAB", "\xC3\xAC", "\xC3\xAD", "\xC3\xAE", "\xC3\xAF",
     "\xC3\xB0", "\xC3\xB1", "\xC3\xB2", "\xC3\xB3", "\xC3\xB4", "\xC3\xB5", "\xC3\xB6", "\xC3\xB7",
     "\xC3\xB8", "\xC3\xB9", "\xC3\xBA", "\xC3\xBB", "\xC3\xBC", "\xC3\xBD", "\xC3\xBE", "\xC3\xBF"};
-const CodePagePair kPairs1252[] = {
+const CodePageSequence kPairs1252[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples1252[] = {
     {0, nullptr}};
 
 const char* const kSingles1253[256] = {
@@ -12193,7 +12239,9 @@ const char* const kSingles1253[256] = {
     "\xCE\xB8", "\xCE\xB9", "\xCE\xBA", "\xCE\xBB", "\xCE\xBC", "\xCE\xBD", "\xCE\xBE", "\xCE\xBF",
     "\xCF\x80", "\xCF\x81", "\xCF\x82", "\xCF\x83", "\xCF\x84", "\xCF\x85", "\xCF\x86", "\xCF\x87",
     "\xCF\x88", "\xCF\x89", "\xCF\x8A", "\xCF\x8B", "\xCF\x8C", "\xCF\x8D", "\xCF\x8E", "\xEF\xBF\xBD"};
-const CodePagePair kPairs1253[] = {
+const CodePageSequence kPairs1253[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples1253[] = {
     {0, nullptr}};
 
 const char* const kSingles1254[256] = {
@@ -12229,7 +12277,56 @@ const char* const kSingles1254[256] = {
     "\xC3\xA8", "\xC3\xA9", "\xC3\xAA", "\xC3\xAB", "\xC3\xAC", "\xC3\xAD", "\xC3\xAE", "\xC3\xAF",
     "\xC4\x9F", "\xC3\xB1", "\xC3\xB2", "\xC3\xB3", "\xC3\xB4", "\xC3\xB5", "\xC3\xB6", "\xC3\xB7",
     "\xC3\xB8", "\xC3\xB9", "\xC3\xBA", "\xC3\xBB", "\xC3\xBC", "\xC4\xB1", "\xC5\x9F", "\xC3\xBF"};
-const CodePagePair kPairs1254[] = {
+const CodePageSequence kPairs1254[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples1254[] = {
+    {0, nullptr}};
+
+const char* const kSingles1255[256] = {
+    "\x00", "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x07",
+    "\x08", "\x09", "\x0A", "\x0B", "\x0C", "\x0D", "\x0E", "\x0F",
+    "\x10", "\x11", "\x12", "\x13", "\x14", "\x15", "\x16", "\x17",
+    "\x18", "\x19", "\x1A", "\x1B", "\x1C", "\x1D", "\x1E", "\x1F",
+    "\x20", "\x21", "\x22", "\x23", "\x24", "\x25", "\x26", "\x27",
+    "\x28", "\x29", "\x2A", "\x2B", "\x2C", "\x2D", "\x2E", "\x2F",
+    "\x30", "\x31", "\x32", "\x33", "\x34", "\x35", "\x36", "\x37",
+    "\x38", "\x39", "\x3A", "\x3B", "\x3C", "\x3D", "\x3E", "\x3F",
+    "\x40", "\x41", "\x42", "\x43", "\x44", "\x45", "\x46", "\x47",
+    "\x48", "\x49", "\x4A", "\x4B", "\x4C", "\x4D", "\x4E", "\x4F",
+    "\x50", "\x51", "\x52", "\x53", "\x54", "\x55", "\x56", "\x57",
+    "\x58", "\x59", "\x5A", "\x5B", "\x5C", "\x5D", "\x5E", "\x5F",
+    "\x60", "\x61", "\x62", "\x63", "\x64", "\x65", "\x66", "\x67",
+    "\x68", "\x69", "\x6A", "\x6B", "\x6C", "\x6D", "\x6E", "\x6F",
+    "\x70", "\x71", "\x72", "\x73", "\x74", "\x75", "\x76", "\x77",
+    "\x78", "\x79", "\x7A", "\x7B", "\x7C", "\x7D", "\x7E", "\x7F",
+    "\xE2\x82\xAC", "\xEF\xBF\xBD", "\xE2\x80\x9A", "\xC6\x92", "\xE2\x80\x9E", "\xE2\x80\xA6", "\xE2\x80\xA0", "\xE2\x80\xA1",
+    "\xCB\x86", "\xE2\x80\xB0", "\xEF\xBF\xBD", "\xE2\x80\xB9", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD",
+    "\xEF\xBF\xBD", "\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\xA2", "\xE2\x80\x93", "\xE2\x80\x94",
+    "\xCB\x9C", "\xE2\x84\xA2", "\xEF\xBF\xBD", "\xE2\x80\xBA", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD",
+    "\xC2\xA0", "\xC2\xA1", "\xC2\xA2", "\xC2\xA3", "\xE2\x82\xAA", "\xC2\xA5", "\xC2\xA6", "\xC2\xA7",
+    "\xC2\xA8", "\xC2\xA9", "\xC3\x97", "\xC2\xAB", "\xC2\xAC", "\xC2\xAD", "\xC2\xAE", "\xC2\xAF",
+    "\xC2\xB0", "\xC2\xB1", "\xC2\xB2", "\xC2\xB3", "\xC2\xB4", "\xC2\xB5", "\xC2\xB6", "\xC2\xB7",
+    "\xC2\xB8", "\xC2\xB9", "\xC3\xB7", "\xC2\xBB", "\xC2\xBC", "\xC2\xBD", "\xC2\xBE", "\xC2\xBF",
+    "\xD6\xB0", "\xD6\xB1", "\xD6\xB2", "\xD6\xB3", "\xD6\xB4", "\xD6\xB5", "\xD6\xB6", "\xD6\xB7",
+    "\xD6\xB8", "\xD6\xB9", "\xEF\xBF\xBD", "\xD6\xBB", "\xD6\xBC", "\xD6\xBD", "\xD6\xBE", "\xD6\xBF",
+    "\xD7\x80", "\xD7\x81", "\xD7\x82", "\xD7\x83", "\xD7\xB0", "\xD7\xB1", "\xD7\xB2", "\xD7\xB3",
+    "\xD7\xB4", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD",
+    "\xD7\x90", "\xD7\x91", "\xD7\x92", "\xD7\x93", "\xD7\x94", "\xD7\x95", "\xD7\x96", "\xD7\x97",
+    "\xD7\x98", "\xD7\x99", "\xD7\x9A", "\xD7\x9B", "\xD7\x9C", "\xD7\x9D", "\xD7\x9E", "\xD7\x9F",
+    "\xD7\xA0", "\xD7\xA1", "\xD7\xA2", "\xD7\xA3", "\xD7\xA4", "\xD7\xA5", "\xD7\xA6", "\xD7\xA7",
+    "\xD7\xA8", "\xD7\xA9", "\xD7\xAA", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xEF\xBF\xBD"};
+const CodePageSequence kPairs1255[] = {
+    {0xD6C7, "\xEF\xAC\x9F"}, {0xE0C7, "\xEF\xAC\xAE"}, {0xE0C8, "\xEF\xAC\xAF"}, {0xE0CC, "\xEF\xAC\xB0"},
+    {0xE1CC, "\xEF\xAC\xB1"}, {0xE1CF, "\xEF\xAD\x8C"}, {0xE2CC, "\xEF\xAC\xB2"}, {0xE3CC, "\xEF\xAC\xB3"},
+    {0xE4CC, "\xEF\xAC\xB4"}, {0xE5C9, "\xEF\xAD\x8B"}, {0xE5CC, "\xEF\xAC\xB5"}, {0xE6CC, "\xEF\xAC\xB6"},
+    {0xE8CC, "\xEF\xAC\xB8"}, {0xE9C4, "\xEF\xAC\x9D"}, {0xE9CC, "\xEF\xAC\xB9"}, {0xEACC, "\xEF\xAC\xBA"},
+    {0xEBCC, "\xEF\xAC\xBB"}, {0xEBCF, "\xEF\xAD\x8D"}, {0xECCC, "\xEF\xAC\xBC"}, {0xEECC, "\xEF\xAC\xBE"},
+    {0xF0CC, "\xEF\xAD\x80"}, {0xF1CC, "\xEF\xAD\x81"}, {0xF3CC, "\xEF\xAD\x83"}, {0xF4CC, "\xEF\xAD\x84"},
+    {0xF4CF, "\xEF\xAD\x8E"}, {0xF6CC, "\xEF\xAD\x86"}, {0xF7CC, "\xEF\xAD\x87"}, {0xF8CC, "\xEF\xAD\x88"},
+    {0xF9CC, "\xEF\xAD\x89"}, {0xF9D1, "\xEF\xAC\xAA"}, {0xF9D2, "\xEF\xAC\xAB"}, {0xFACC, "\xEF\xAD\x8A"},
+    {0, nullptr}};
+const CodePageSequence kTriples1255[] = {
+    {0xF9CCD1, "\xEF\xAC\xAC"}, {0xF9CCD2, "\xEF\xAC\xAD"}, {0xF9D1CC, "\xEF\xAC\xAC"}, {0xF9D2CC, "\xEF\xAC\xAD"},
     {0, nullptr}};
 
 const char* const kSingles1256[256] = {
@@ -12265,7 +12362,9 @@ const char* const kSingles1256[256] = {
     "\xC3\xA8", "\xC3\xA9", "\xC3\xAA", "\xC3\xAB", "\xD9\x89", "\xD9\x8A", "\xC3\xAE", "\xC3\xAF",
     "\xD9\x8B", "\xD9\x8C", "\xD9\x8D", "\xD9\x8E", "\xC3\xB4", "\xD9\x8F", "\xD9\x90", "\xC3\xB7",
     "\xD9\x91", "\xC3\xB9", "\xD9\x92", "\xC3\xBB", "\xC3\xBC", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xDB\x92"};
-const CodePagePair kPairs1256[] = {
+const CodePageSequence kPairs1256[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples1256[] = {
     {0, nullptr}};
 
 const char* const kSingles1257[256] = {
@@ -12301,7 +12400,9 @@ const char* const kSingles1257[256] = {
     "\xC4\x8D", "\xC3\xA9", "\xC5\xBA", "\xC4\x97", "\xC4\xA3", "\xC4\xB7", "\xC4\xAB", "\xC4\xBC",
     "\xC5\xA1", "\xC5\x84", "\xC5\x86", "\xC3\xB3", "\xC5\x8D", "\xC3\xB5", "\xC3\xB6", "\xC3\xB7",
     "\xC5\xB3", "\xC5\x82", "\xC5\x9B", "\xC5\xAB", "\xC3\xBC", "\xC5\xBC", "\xC5\xBE", "\xCB\x99"};
-const CodePagePair kPairs1257[] = {
+const CodePageSequence kPairs1257[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples1257[] = {
     {0, nullptr}};
 
 const char* const kSingles1258[256] = {
@@ -12337,445 +12438,124 @@ const char* const kSingles1258[256] = {
     "\xC3\xA8", "\xC3\xA9", "\xC3\xAA", "\xC3\xAB", "\xCC\x81", "\xC3\xAD", "\xC3\xAE", "\xC3\xAF",
     "\xC4\x91", "\xC3\xB1", "\xCC\xA3", "\xC3\xB3", "\xC3\xB4", "\xC6\xA1", "\xC3\xB6", "\xC3\xB7",
     "\xC3\xB8", "\xC3\xB9", "\xC3\xBA", "\xC3\xBB", "\xC3\xBC", "\xC6\xB0", "\xE2\x82\xAB", "\xC3\xBF"};
-const CodePagePair kPairs1258[] = {
-    {0x4181, "\xEF\xBF\xBD"}, {0x418A, "\xEF\xBF\xBD"}, {0x418D, "\xEF\xBF\xBD"}, {0x418E, "\xEF\xBF\xBD"},
-    {0x418F, "\xEF\xBF\xBD"}, {0x4190, "\xEF\xBF\xBD"}, {0x419A, "\xEF\xBF\xBD"}, {0x419D, "\xEF\xBF\xBD"},
-    {0x419E, "\xEF\xBF\xBD"}, {0x41CC, "\xC3\x80"}, {0x41D2, "\xE1\xBA\xA2"}, {0x41DE, "\xC3\x83"},
-    {0x41EC, "\xC3\x81"}, {0x41F2, "\xE1\xBA\xA0"}, {0x4281, "\xEF\xBF\xBD"}, {0x428A, "\xEF\xBF\xBD"},
-    {0x428D, "\xEF\xBF\xBD"}, {0x428E, "\xEF\xBF\xBD"}, {0x428F, "\xEF\xBF\xBD"}, {0x4290, "\xEF\xBF\xBD"},
-    {0x429A, "\xEF\xBF\xBD"}, {0x429D, "\xEF\xBF\xBD"}, {0x429E, "\xEF\xBF\xBD"}, {0x42F2, "\xE1\xB8\x84"},
-    {0x4381, "\xEF\xBF\xBD"}, {0x438A, "\xEF\xBF\xBD"}, {0x438D, "\xEF\xBF\xBD"}, {0x438E, "\xEF\xBF\xBD"},
-    {0x438F, "\xEF\xBF\xBD"}, {0x4390, "\xEF\xBF\xBD"}, {0x439A, "\xEF\xBF\xBD"}, {0x439D, "\xEF\xBF\xBD"},
-    {0x439E, "\xEF\xBF\xBD"}, {0x43EC, "\xC4\x86"}, {0x4481, "\xEF\xBF\xBD"}, {0x448A, "\xEF\xBF\xBD"},
-    {0x448D, "\xEF\xBF\xBD"}, {0x448E, "\xEF\xBF\xBD"}, {0x448F, "\xEF\xBF\xBD"}, {0x4490, "\xEF\xBF\xBD"},
-    {0x449A, "\xEF\xBF\xBD"}, {0x449D, "\xEF\xBF\xBD"}, {0x449E, "\xEF\xBF\xBD"}, {0x44F2, "\xE1\xB8\x8C"},
-    {0x4581, "\xEF\xBF\xBD"}, {0x458A, "\xEF\xBF\xBD"}, {0x458D, "\xEF\xBF\xBD"}, {0x458E, "\xEF\xBF\xBD"},
-    {0x458F, "\xEF\xBF\xBD"}, {0x4590, "\xEF\xBF\xBD"}, {0x459A, "\xEF\xBF\xBD"}, {0x459D, "\xEF\xBF\xBD"},
-    {0x459E, "\xEF\xBF\xBD"}, {0x45CC, "\xC3\x88"}, {0x45D2, "\xE1\xBA\xBA"}, {0x45DE, "\xE1\xBA\xBC"},
-    {0x45EC, "\xC3\x89"}, {0x45F2, "\xE1\xBA\xB8"}, {0x4681, "\xEF\xBF\xBD"}, {0x468A, "\xEF\xBF\xBD"},
-    {0x468D, "\xEF\xBF\xBD"}, {0x468E, "\xEF\xBF\xBD"}, {0x468F, "\xEF\xBF\xBD"}, {0x4690, "\xEF\xBF\xBD"},
-    {0x469A, "\xEF\xBF\xBD"}, {0x469D, "\xEF\xBF\xBD"}, {0x469E, "\xEF\xBF\xBD"}, {0x4781, "\xEF\xBF\xBD"},
-    {0x478A, "\xEF\xBF\xBD"}, {0x478D, "\xEF\xBF\xBD"}, {0x478E, "\xEF\xBF\xBD"}, {0x478F, "\xEF\xBF\xBD"},
-    {0x4790, "\xEF\xBF\xBD"}, {0x479A, "\xEF\xBF\xBD"}, {0x479D, "\xEF\xBF\xBD"}, {0x479E, "\xEF\xBF\xBD"},
-    {0x47EC, "\xC7\xB4"}, {0x4881, "\xEF\xBF\xBD"}, {0x488A, "\xEF\xBF\xBD"}, {0x488D, "\xEF\xBF\xBD"},
-    {0x488E, "\xEF\xBF\xBD"}, {0x488F, "\xEF\xBF\xBD"}, {0x4890, "\xEF\xBF\xBD"}, {0x489A, "\xEF\xBF\xBD"},
-    {0x489D, "\xEF\xBF\xBD"}, {0x489E, "\xEF\xBF\xBD"}, {0x48F2, "\xE1\xB8\xA4"}, {0x4981, "\xEF\xBF\xBD"},
-    {0x498A, "\xEF\xBF\xBD"}, {0x498D, "\xEF\xBF\xBD"}, {0x498E, "\xEF\xBF\xBD"}, {0x498F, "\xEF\xBF\xBD"},
-    {0x4990, "\xEF\xBF\xBD"}, {0x499A, "\xEF\xBF\xBD"}, {0x499D, "\xEF\xBF\xBD"}, {0x499E, "\xEF\xBF\xBD"},
-    {0x49CC, "\xC3\x8C"}, {0x49D2, "\xE1\xBB\x88"}, {0x49DE, "\xC4\xA8"}, {0x49EC, "\xC3\x8D"},
-    {0x49F2, "\xE1\xBB\x8A"}, {0x4A81, "\xEF\xBF\xBD"}, {0x4A8A, "\xEF\xBF\xBD"}, {0x4A8D, "\xEF\xBF\xBD"},
-    {0x4A8E, "\xEF\xBF\xBD"}, {0x4A8F, "\xEF\xBF\xBD"}, {0x4A90, "\xEF\xBF\xBD"}, {0x4A9A, "\xEF\xBF\xBD"},
-    {0x4A9D, "\xEF\xBF\xBD"}, {0x4A9E, "\xEF\xBF\xBD"}, {0x4B81, "\xEF\xBF\xBD"}, {0x4B8A, "\xEF\xBF\xBD"},
-    {0x4B8D, "\xEF\xBF\xBD"}, {0x4B8E, "\xEF\xBF\xBD"}, {0x4B8F, "\xEF\xBF\xBD"}, {0x4B90, "\xEF\xBF\xBD"},
-    {0x4B9A, "\xEF\xBF\xBD"}, {0x4B9D, "\xEF\xBF\xBD"}, {0x4B9E, "\xEF\xBF\xBD"}, {0x4BEC, "\xE1\xB8\xB0"},
-    {0x4BF2, "\xE1\xB8\xB2"}, {0x4C81, "\xEF\xBF\xBD"}, {0x4C8A, "\xEF\xBF\xBD"}, {0x4C8D, "\xEF\xBF\xBD"},
-    {0x4C8E, "\xEF\xBF\xBD"}, {0x4C8F, "\xEF\xBF\xBD"}, {0x4C90, "\xEF\xBF\xBD"}, {0x4C9A, "\xEF\xBF\xBD"},
-    {0x4C9D, "\xEF\xBF\xBD"}, {0x4C9E, "\xEF\xBF\xBD"}, {0x4CEC, "\xC4\xB9"}, {0x4CF2, "\xE1\xB8\xB6"},
-    {0x4D81, "\xEF\xBF\xBD"}, {0x4D8A, "\xEF\xBF\xBD"}, {0x4D8D, "\xEF\xBF\xBD"}, {0x4D8E, "\xEF\xBF\xBD"},
-    {0x4D8F, "\xEF\xBF\xBD"}, {0x4D90, "\xEF\xBF\xBD"}, {0x4D9A, "\xEF\xBF\xBD"}, {0x4D9D, "\xEF\xBF\xBD"},
-    {0x4D9E, "\xEF\xBF\xBD"}, {0x4DEC, "\xE1\xB8\xBE"}, {0x4DF2, "\xE1\xB9\x82"}, {0x4E81, "\xEF\xBF\xBD"},
-    {0x4E8A, "\xEF\xBF\xBD"}, {0x4E8D, "\xEF\xBF\xBD"}, {0x4E8E, "\xEF\xBF\xBD"}, {0x4E8F, "\xEF\xBF\xBD"},
-    {0x4E90, "\xEF\xBF\xBD"}, {0x4E9A, "\xEF\xBF\xBD"}, {0x4E9D, "\xEF\xBF\xBD"}, {0x4E9E, "\xEF\xBF\xBD"},
-    {0x4ECC, "\xC7\xB8"}, {0x4EDE, "\xC3\x91"}, {0x4EEC, "\xC5\x83"}, {0x4EF2, "\xE1\xB9\x86"},
-    {0x4F81, "\xEF\xBF\xBD"}, {0x4F8A, "\xEF\xBF\xBD"}, {0x4F8D, "\xEF\xBF\xBD"}, {0x4F8E, "\xEF\xBF\xBD"},
-    {0x4F8F, "\xEF\xBF\xBD"}, {0x4F90, "\xEF\xBF\xBD"}, {0x4F9A, "\xEF\xBF\xBD"}, {0x4F9D, "\xEF\xBF\xBD"},
-    {0x4F9E, "\xEF\xBF\xBD"}, {0x4FCC, "\xC3\x92"}, {0x4FD2, "\xE1\xBB\x8E"}, {0x4FDE, "\xC3\x95"},
-    {0x4FEC, "\xC3\x93"}, {0x4FF2, "\xE1\xBB\x8C"}, {0x5081, "\xEF\xBF\xBD"}, {0x508A, "\xEF\xBF\xBD"},
-    {0x508D, "\xEF\xBF\xBD"}, {0x508E, "\xEF\xBF\xBD"}, {0x508F, "\xEF\xBF\xBD"}, {0x5090, "\xEF\xBF\xBD"},
-    {0x509A, "\xEF\xBF\xBD"}, {0x509D, "\xEF\xBF\xBD"}, {0x509E, "\xEF\xBF\xBD"}, {0x50EC, "\xE1\xB9\x94"},
-    {0x5181, "\xEF\xBF\xBD"}, {0x518A, "\xEF\xBF\xBD"}, {0x518D, "\xEF\xBF\xBD"}, {0x518E, "\xEF\xBF\xBD"},
-    {0x518F, "\xEF\xBF\xBD"}, {0x5190, "\xEF\xBF\xBD"}, {0x519A, "\xEF\xBF\xBD"}, {0x519D, "\xEF\xBF\xBD"},
-    {0x519E, "\xEF\xBF\xBD"}, {0x5281, "\xEF\xBF\xBD"}, {0x528A, "\xEF\xBF\xBD"}, {0x528D, "\xEF\xBF\xBD"},
-    {0x528E, "\xEF\xBF\xBD"}, {0x528F, "\xEF\xBF\xBD"}, {0x5290, "\xEF\xBF\xBD"}, {0x529A, "\xEF\xBF\xBD"},
-    {0x529D, "\xEF\xBF\xBD"}, {0x529E, "\xEF\xBF\xBD"}, {0x52EC, "\xC5\x94"}, {0x52F2, "\xE1\xB9\x9A"},
-    {0x5381, "\xEF\xBF\xBD"}, {0x538A, "\xEF\xBF\xBD"}, {0x538D, "\xEF\xBF\xBD"}, {0x538E, "\xEF\xBF\xBD"},
-    {0x538F, "\xEF\xBF\xBD"}, {0x5390, "\xEF\xBF\xBD"}, {0x539A, "\xEF\xBF\xBD"}, {0x539D, "\xEF\xBF\xBD"},
-    {0x539E, "\xEF\xBF\xBD"}, {0x53EC, "\xC5\x9A"}, {0x53F2, "\xE1\xB9\xA2"}, {0x5481, "\xEF\xBF\xBD"},
-    {0x548A, "\xEF\xBF\xBD"}, {0x548D, "\xEF\xBF\xBD"}, {0x548E, "\xEF\xBF\xBD"}, {0x548F, "\xEF\xBF\xBD"},
-    {0x5490, "\xEF\xBF\xBD"}, {0x549A, "\xEF\xBF\xBD"}, {0x549D, "\xEF\xBF\xBD"}, {0x549E, "\xEF\xBF\xBD"},
-    {0x54F2, "\xE1\xB9\xAC"}, {0x5581, "\xEF\xBF\xBD"}, {0x558A, "\xEF\xBF\xBD"}, {0x558D, "\xEF\xBF\xBD"},
-    {0x558E, "\xEF\xBF\xBD"}, {0x558F, "\xEF\xBF\xBD"}, {0x5590, "\xEF\xBF\xBD"}, {0x559A, "\xEF\xBF\xBD"},
-    {0x559D, "\xEF\xBF\xBD"}, {0x559E, "\xEF\xBF\xBD"}, {0x55CC, "\xC3\x99"}, {0x55D2, "\xE1\xBB\xA6"},
-    {0x55DE, "\xC5\xA8"}, {0x55EC, "\xC3\x9A"}, {0x55F2, "\xE1\xBB\xA4"}, {0x5681, "\xEF\xBF\xBD"},
-    {0x568A, "\xEF\xBF\xBD"}, {0x568D, "\xEF\xBF\xBD"}, {0x568E, "\xEF\xBF\xBD"}, {0x568F, "\xEF\xBF\xBD"},
-    {0x5690, "\xEF\xBF\xBD"}, {0x569A, "\xEF\xBF\xBD"}, {0x569D, "\xEF\xBF\xBD"}, {0x569E, "\xEF\xBF\xBD"},
-    {0x56DE, "\xE1\xB9\xBC"}, {0x56F2, "\xE1\xB9\xBE"}, {0x5781, "\xEF\xBF\xBD"}, {0x578A, "\xEF\xBF\xBD"},
-    {0x578D, "\xEF\xBF\xBD"}, {0x578E, "\xEF\xBF\xBD"}, {0x578F, "\xEF\xBF\xBD"}, {0x5790, "\xEF\xBF\xBD"},
-    {0x579A, "\xEF\xBF\xBD"}, {0x579D, "\xEF\xBF\xBD"}, {0x579E, "\xEF\xBF\xBD"}, {0x57CC, "\xE1\xBA\x80"},
-    {0x57EC, "\xE1\xBA\x82"}, {0x57F2, "\xE1\xBA\x88"}, {0x5881, "\xEF\xBF\xBD"}, {0x588A, "\xEF\xBF\xBD"},
-    {0x588D, "\xEF\xBF\xBD"}, {0x588E, "\xEF\xBF\xBD"}, {0x588F, "\xEF\xBF\xBD"}, {0x5890, "\xEF\xBF\xBD"},
-    {0x589A, "\xEF\xBF\xBD"}, {0x589D, "\xEF\xBF\xBD"}, {0x589E, "\xEF\xBF\xBD"}, {0x5981, "\xEF\xBF\xBD"},
-    {0x598A, "\xEF\xBF\xBD"}, {0x598D, "\xEF\xBF\xBD"}, {0x598E, "\xEF\xBF\xBD"}, {0x598F, "\xEF\xBF\xBD"},
-    {0x5990, "\xEF\xBF\xBD"}, {0x599A, "\xEF\xBF\xBD"}, {0x599D, "\xEF\xBF\xBD"}, {0x599E, "\xEF\xBF\xBD"},
-    {0x59CC, "\xE1\xBB\xB2"}, {0x59D2, "\xE1\xBB\xB6"}, {0x59DE, "\xE1\xBB\xB8"}, {0x59EC, "\xC3\x9D"},
-    {0x59F2, "\xE1\xBB\xB4"}, {0x5A81, "\xEF\xBF\xBD"}, {0x5A8A, "\xEF\xBF\xBD"}, {0x5A8D, "\xEF\xBF\xBD"},
-    {0x5A8E, "\xEF\xBF\xBD"}, {0x5A8F, "\xEF\xBF\xBD"}, {0x5A90, "\xEF\xBF\xBD"}, {0x5A9A, "\xEF\xBF\xBD"},
-    {0x5A9D, "\xEF\xBF\xBD"}, {0x5A9E, "\xEF\xBF\xBD"}, {0x5AEC, "\xC5\xB9"}, {0x5AF2, "\xE1\xBA\x92"},
-    {0x5B81, "\xEF\xBF\xBD"}, {0x5B8A, "\xEF\xBF\xBD"}, {0x5B8D, "\xEF\xBF\xBD"}, {0x5B8E, "\xEF\xBF\xBD"},
-    {0x5B8F, "\xEF\xBF\xBD"}, {0x5B90, "\xEF\xBF\xBD"}, {0x5B9A, "\xEF\xBF\xBD"}, {0x5B9D, "\xEF\xBF\xBD"},
-    {0x5B9E, "\xEF\xBF\xBD"}, {0x5C81, "\xEF\xBF\xBD"}, {0x5C8A, "\xEF\xBF\xBD"}, {0x5C8D, "\xEF\xBF\xBD"},
-    {0x5C8E, "\xEF\xBF\xBD"}, {0x5C8F, "\xEF\xBF\xBD"}, {0x5C90, "\xEF\xBF\xBD"}, {0x5C9A, "\xEF\xBF\xBD"},
-    {0x5C9D, "\xEF\xBF\xBD"}, {0x5C9E, "\xEF\xBF\xBD"}, {0x5D81, "\xEF\xBF\xBD"}, {0x5D8A, "\xEF\xBF\xBD"},
-    {0x5D8D, "\xEF\xBF\xBD"}, {0x5D8E, "\xEF\xBF\xBD"}, {0x5D8F, "\xEF\xBF\xBD"}, {0x5D90, "\xEF\xBF\xBD"},
-    {0x5D9A, "\xEF\xBF\xBD"}, {0x5D9D, "\xEF\xBF\xBD"}, {0x5D9E, "\xEF\xBF\xBD"}, {0x5E81, "\xEF\xBF\xBD"},
-    {0x5E8A, "\xEF\xBF\xBD"}, {0x5E8D, "\xEF\xBF\xBD"}, {0x5E8E, "\xEF\xBF\xBD"}, {0x5E8F, "\xEF\xBF\xBD"},
-    {0x5E90, "\xEF\xBF\xBD"}, {0x5E9A, "\xEF\xBF\xBD"}, {0x5E9D, "\xEF\xBF\xBD"}, {0x5E9E, "\xEF\xBF\xBD"},
-    {0x5F81, "\xEF\xBF\xBD"}, {0x5F8A, "\xEF\xBF\xBD"}, {0x5F8D, "\xEF\xBF\xBD"}, {0x5F8E, "\xEF\xBF\xBD"},
-    {0x5F8F, "\xEF\xBF\xBD"}, {0x5F90, "\xEF\xBF\xBD"}, {0x5F9A, "\xEF\xBF\xBD"}, {0x5F9D, "\xEF\xBF\xBD"},
-    {0x5F9E, "\xEF\xBF\xBD"}, {0x6081, "\xEF\xBF\xBD"}, {0x608A, "\xEF\xBF\xBD"}, {0x608D, "\xEF\xBF\xBD"},
-    {0x608E, "\xEF\xBF\xBD"}, {0x608F, "\xEF\xBF\xBD"}, {0x6090, "\xEF\xBF\xBD"}, {0x609A, "\xEF\xBF\xBD"},
-    {0x609D, "\xEF\xBF\xBD"}, {0x609E, "\xEF\xBF\xBD"}, {0x6181, "\xEF\xBF\xBD"}, {0x618A, "\xEF\xBF\xBD"},
-    {0x618D, "\xEF\xBF\xBD"}, {0x618E, "\xEF\xBF\xBD"}, {0x618F, "\xEF\xBF\xBD"}, {0x6190, "\xEF\xBF\xBD"},
-    {0x619A, "\xEF\xBF\xBD"}, {0x619D, "\xEF\xBF\xBD"}, {0x619E, "\xEF\xBF\xBD"}, {0x61CC, "\xC3\xA0"},
-    {0x61D2, "\xE1\xBA\xA3"}, {0x61DE, "\xC3\xA3"}, {0x61EC, "\xC3\xA1"}, {0x61F2, "\xE1\xBA\xA1"},
-    {0x6281, "\xEF\xBF\xBD"}, {0x628A, "\xEF\xBF\xBD"}, {0x628D, "\xEF\xBF\xBD"}, {0x628E, "\xEF\xBF\xBD"},
-    {0x628F, "\xEF\xBF\xBD"}, {0x6290, "\xEF\xBF\xBD"}, {0x629A, "\xEF\xBF\xBD"}, {0x629D, "\xEF\xBF\xBD"},
-    {0x629E, "\xEF\xBF\xBD"}, {0x62F2, "\xE1\xB8\x85"}, {0x6381, "\xEF\xBF\xBD"}, {0x638A, "\xEF\xBF\xBD"},
-    {0x638D, "\xEF\xBF\xBD"}, {0x638E, "\xEF\xBF\xBD"}, {0x638F, "\xEF\xBF\xBD"}, {0x6390, "\xEF\xBF\xBD"},
-    {0x639A, "\xEF\xBF\xBD"}, {0x639D, "\xEF\xBF\xBD"}, {0x639E, "\xEF\xBF\xBD"}, {0x63EC, "\xC4\x87"},
-    {0x6481, "\xEF\xBF\xBD"}, {0x648A, "\xEF\xBF\xBD"}, {0x648D, "\xEF\xBF\xBD"}, {0x648E, "\xEF\xBF\xBD"},
-    {0x648F, "\xEF\xBF\xBD"}, {0x6490, "\xEF\xBF\xBD"}, {0x649A, "\xEF\xBF\xBD"}, {0x649D, "\xEF\xBF\xBD"},
-    {0x649E, "\xEF\xBF\xBD"}, {0x64F2, "\xE1\xB8\x8D"}, {0x6581, "\xEF\xBF\xBD"}, {0x658A, "\xEF\xBF\xBD"},
-    {0x658D, "\xEF\xBF\xBD"}, {0x658E, "\xEF\xBF\xBD"}, {0x658F, "\xEF\xBF\xBD"}, {0x6590, "\xEF\xBF\xBD"},
-    {0x659A, "\xEF\xBF\xBD"}, {0x659D, "\xEF\xBF\xBD"}, {0x659E, "\xEF\xBF\xBD"}, {0x65CC, "\xC3\xA8"},
-    {0x65D2, "\xE1\xBA\xBB"}, {0x65DE, "\xE1\xBA\xBD"}, {0x65EC, "\xC3\xA9"}, {0x65F2, "\xE1\xBA\xB9"},
-    {0x6681, "\xEF\xBF\xBD"}, {0x668A, "\xEF\xBF\xBD"}, {0x668D, "\xEF\xBF\xBD"}, {0x668E, "\xEF\xBF\xBD"},
-    {0x668F, "\xEF\xBF\xBD"}, {0x6690, "\xEF\xBF\xBD"}, {0x669A, "\xEF\xBF\xBD"}, {0x669D, "\xEF\xBF\xBD"},
-    {0x669E, "\xEF\xBF\xBD"}, {0x6781, "\xEF\xBF\xBD"}, {0x678A, "\xEF\xBF\xBD"}, {0x678D, "\xEF\xBF\xBD"},
-    {0x678E, "\xEF\xBF\xBD"}, {0x678F, "\xEF\xBF\xBD"}, {0x6790, "\xEF\xBF\xBD"}, {0x679A, "\xEF\xBF\xBD"},
-    {0x679D, "\xEF\xBF\xBD"}, {0x679E, "\xEF\xBF\xBD"}, {0x67EC, "\xC7\xB5"}, {0x6881, "\xEF\xBF\xBD"},
-    {0x688A, "\xEF\xBF\xBD"}, {0x688D, "\xEF\xBF\xBD"}, {0x688E, "\xEF\xBF\xBD"}, {0x688F, "\xEF\xBF\xBD"},
-    {0x6890, "\xEF\xBF\xBD"}, {0x689A, "\xEF\xBF\xBD"}, {0x689D, "\xEF\xBF\xBD"}, {0x689E, "\xEF\xBF\xBD"},
-    {0x68F2, "\xE1\xB8\xA5"}, {0x6981, "\xEF\xBF\xBD"}, {0x698A, "\xEF\xBF\xBD"}, {0x698D, "\xEF\xBF\xBD"},
-    {0x698E, "\xEF\xBF\xBD"}, {0x698F, "\xEF\xBF\xBD"}, {0x6990, "\xEF\xBF\xBD"}, {0x699A, "\xEF\xBF\xBD"},
-    {0x699D, "\xEF\xBF\xBD"}, {0x699E, "\xEF\xBF\xBD"}, {0x69CC, "\xC3\xAC"}, {0x69D2, "\xE1\xBB\x89"},
-    {0x69DE, "\xC4\xA9"}, {0x69EC, "\xC3\xAD"}, {0x69F2, "\xE1\xBB\x8B"}, {0x6A81, "\xEF\xBF\xBD"},
-    {0x6A8A, "\xEF\xBF\xBD"}, {0x6A8D, "\xEF\xBF\xBD"}, {0x6A8E, "\xEF\xBF\xBD"}, {0x6A8F, "\xEF\xBF\xBD"},
-    {0x6A90, "\xEF\xBF\xBD"}, {0x6A9A, "\xEF\xBF\xBD"}, {0x6A9D, "\xEF\xBF\xBD"}, {0x6A9E, "\xEF\xBF\xBD"},
-    {0x6B81, "\xEF\xBF\xBD"}, {0x6B8A, "\xEF\xBF\xBD"}, {0x6B8D, "\xEF\xBF\xBD"}, {0x6B8E, "\xEF\xBF\xBD"},
-    {0x6B8F, "\xEF\xBF\xBD"}, {0x6B90, "\xEF\xBF\xBD"}, {0x6B9A, "\xEF\xBF\xBD"}, {0x6B9D, "\xEF\xBF\xBD"},
-    {0x6B9E, "\xEF\xBF\xBD"}, {0x6BEC, "\xE1\xB8\xB1"}, {0x6BF2, "\xE1\xB8\xB3"}, {0x6C81, "\xEF\xBF\xBD"},
-    {0x6C8A, "\xEF\xBF\xBD"}, {0x6C8D, "\xEF\xBF\xBD"}, {0x6C8E, "\xEF\xBF\xBD"}, {0x6C8F, "\xEF\xBF\xBD"},
-    {0x6C90, "\xEF\xBF\xBD"}, {0x6C9A, "\xEF\xBF\xBD"}, {0x6C9D, "\xEF\xBF\xBD"}, {0x6C9E, "\xEF\xBF\xBD"},
-    {0x6CEC, "\xC4\xBA"}, {0x6CF2, "\xE1\xB8\xB7"}, {0x6D81, "\xEF\xBF\xBD"}, {0x6D8A, "\xEF\xBF\xBD"},
-    {0x6D8D, "\xEF\xBF\xBD"}, {0x6D8E, "\xEF\xBF\xBD"}, {0x6D8F, "\xEF\xBF\xBD"}, {0x6D90, "\xEF\xBF\xBD"},
-    {0x6D9A, "\xEF\xBF\xBD"}, {0x6D9D, "\xEF\xBF\xBD"}, {0x6D9E, "\xEF\xBF\xBD"}, {0x6DEC, "\xE1\xB8\xBF"},
-    {0x6DF2, "\xE1\xB9\x83"}, {0x6E81, "\xEF\xBF\xBD"}, {0x6E8A, "\xEF\xBF\xBD"}, {0x6E8D, "\xEF\xBF\xBD"},
-    {0x6E8E, "\xEF\xBF\xBD"}, {0x6E8F, "\xEF\xBF\xBD"}, {0x6E90, "\xEF\xBF\xBD"}, {0x6E9A, "\xEF\xBF\xBD"},
-    {0x6E9D, "\xEF\xBF\xBD"}, {0x6E9E, "\xEF\xBF\xBD"}, {0x6ECC, "\xC7\xB9"}, {0x6EDE, "\xC3\xB1"},
-    {0x6EEC, "\xC5\x84"}, {0x6EF2, "\xE1\xB9\x87"}, {0x6F81, "\xEF\xBF\xBD"}, {0x6F8A, "\xEF\xBF\xBD"},
-    {0x6F8D, "\xEF\xBF\xBD"}, {0x6F8E, "\xEF\xBF\xBD"}, {0x6F8F, "\xEF\xBF\xBD"}, {0x6F90, "\xEF\xBF\xBD"},
-    {0x6F9A, "\xEF\xBF\xBD"}, {0x6F9D, "\xEF\xBF\xBD"}, {0x6F9E, "\xEF\xBF\xBD"}, {0x6FCC, "\xC3\xB2"},
-    {0x6FD2, "\xE1\xBB\x8F"}, {0x6FDE, "\xC3\xB5"}, {0x6FEC, "\xC3\xB3"}, {0x6FF2, "\xE1\xBB\x8D"},
-    {0x7081, "\xEF\xBF\xBD"}, {0x708A, "\xEF\xBF\xBD"}, {0x708D, "\xEF\xBF\xBD"}, {0x708E, "\xEF\xBF\xBD"},
-    {0x708F, "\xEF\xBF\xBD"}, {0x7090, "\xEF\xBF\xBD"}, {0x709A, "\xEF\xBF\xBD"}, {0x709D, "\xEF\xBF\xBD"},
-    {0x709E, "\xEF\xBF\xBD"}, {0x70EC, "\xE1\xB9\x95"}, {0x7181, "\xEF\xBF\xBD"}, {0x718A, "\xEF\xBF\xBD"},
-    {0x718D, "\xEF\xBF\xBD"}, {0x718E, "\xEF\xBF\xBD"}, {0x718F, "\xEF\xBF\xBD"}, {0x7190, "\xEF\xBF\xBD"},
-    {0x719A, "\xEF\xBF\xBD"}, {0x719D, "\xEF\xBF\xBD"}, {0x719E, "\xEF\xBF\xBD"}, {0x7281, "\xEF\xBF\xBD"},
-    {0x728A, "\xEF\xBF\xBD"}, {0x728D, "\xEF\xBF\xBD"}, {0x728E, "\xEF\xBF\xBD"}, {0x728F, "\xEF\xBF\xBD"},
-    {0x7290, "\xEF\xBF\xBD"}, {0x729A, "\xEF\xBF\xBD"}, {0x729D, "\xEF\xBF\xBD"}, {0x729E, "\xEF\xBF\xBD"},
-    {0x72EC, "\xC5\x95"}, {0x72F2, "\xE1\xB9\x9B"}, {0x7381, "\xEF\xBF\xBD"}, {0x738A, "\xEF\xBF\xBD"},
-    {0x738D, "\xEF\xBF\xBD"}, {0x738E, "\xEF\xBF\xBD"}, {0x738F, "\xEF\xBF\xBD"}, {0x7390, "\xEF\xBF\xBD"},
-    {0x739A, "\xEF\xBF\xBD"}, {0x739D, "\xEF\xBF\xBD"}, {0x739E, "\xEF\xBF\xBD"}, {0x73EC, "\xC5\x9B"},
-    {0x73F2, "\xE1\xB9\xA3"}, {0x7481, "\xEF\xBF\xBD"}, {0x748A, "\xEF\xBF\xBD"}, {0x748D, "\xEF\xBF\xBD"},
-    {0x748E, "\xEF\xBF\xBD"}, {0x748F, "\xEF\xBF\xBD"}, {0x7490, "\xEF\xBF\xBD"}, {0x749A, "\xEF\xBF\xBD"},
-    {0x749D, "\xEF\xBF\xBD"}, {0x749E, "\xEF\xBF\xBD"}, {0x74F2, "\xE1\xB9\xAD"}, {0x7581, "\xEF\xBF\xBD"},
-    {0x758A, "\xEF\xBF\xBD"}, {0x758D, "\xEF\xBF\xBD"}, {0x758E, "\xEF\xBF\xBD"}, {0x758F, "\xEF\xBF\xBD"},
-    {0x7590, "\xEF\xBF\xBD"}, {0x759A, "\xEF\xBF\xBD"}, {0x759D, "\xEF\xBF\xBD"}, {0x759E, "\xEF\xBF\xBD"},
-    {0x75CC, "\xC3\xB9"}, {0x75D2, "\xE1\xBB\xA7"}, {0x75DE, "\xC5\xA9"}, {0x75EC, "\xC3\xBA"},
-    {0x75F2, "\xE1\xBB\xA5"}, {0x7681, "\xEF\xBF\xBD"}, {0x768A, "\xEF\xBF\xBD"}, {0x768D, "\xEF\xBF\xBD"},
-    {0x768E, "\xEF\xBF\xBD"}, {0x768F, "\xEF\xBF\xBD"}, {0x7690, "\xEF\xBF\xBD"}, {0x769A, "\xEF\xBF\xBD"},
-    {0x769D, "\xEF\xBF\xBD"}, {0x769E, "\xEF\xBF\xBD"}, {0x76DE, "\xE1\xB9\xBD"}, {0x76F2, "\xE1\xB9\xBF"},
-    {0x7781, "\xEF\xBF\xBD"}, {0x778A, "\xEF\xBF\xBD"}, {0x778D, "\xEF\xBF\xBD"}, {0x778E, "\xEF\xBF\xBD"},
-    {0x778F, "\xEF\xBF\xBD"}, {0x7790, "\xEF\xBF\xBD"}, {0x779A, "\xEF\xBF\xBD"}, {0x779D, "\xEF\xBF\xBD"},
-    {0x779E, "\xEF\xBF\xBD"}, {0x77CC, "\xE1\xBA\x81"}, {0x77EC, "\xE1\xBA\x83"}, {0x77F2, "\xE1\xBA\x89"},
-    {0x7881, "\xEF\xBF\xBD"}, {0x788A, "\xEF\xBF\xBD"}, {0x788D, "\xEF\xBF\xBD"}, {0x788E, "\xEF\xBF\xBD"},
-    {0x788F, "\xEF\xBF\xBD"}, {0x7890, "\xEF\xBF\xBD"}, {0x789A, "\xEF\xBF\xBD"}, {0x789D, "\xEF\xBF\xBD"},
-    {0x789E, "\xEF\xBF\xBD"}, {0x7981, "\xEF\xBF\xBD"}, {0x798A, "\xEF\xBF\xBD"}, {0x798D, "\xEF\xBF\xBD"},
-    {0x798E, "\xEF\xBF\xBD"}, {0x798F, "\xEF\xBF\xBD"}, {0x7990, "\xEF\xBF\xBD"}, {0x799A, "\xEF\xBF\xBD"},
-    {0x799D, "\xEF\xBF\xBD"}, {0x799E, "\xEF\xBF\xBD"}, {0x79CC, "\xE1\xBB\xB3"}, {0x79D2, "\xE1\xBB\xB7"},
-    {0x79DE, "\xE1\xBB\xB9"}, {0x79EC, "\xC3\xBD"}, {0x79F2, "\xE1\xBB\xB5"}, {0x7A81, "\xEF\xBF\xBD"},
-    {0x7A8A, "\xEF\xBF\xBD"}, {0x7A8D, "\xEF\xBF\xBD"}, {0x7A8E, "\xEF\xBF\xBD"}, {0x7A8F, "\xEF\xBF\xBD"},
-    {0x7A90, "\xEF\xBF\xBD"}, {0x7A9A, "\xEF\xBF\xBD"}, {0x7A9D, "\xEF\xBF\xBD"}, {0x7A9E, "\xEF\xBF\xBD"},
-    {0x7AEC, "\xC5\xBA"}, {0x7AF2, "\xE1\xBA\x93"}, {0x7B81, "\xEF\xBF\xBD"}, {0x7B8A, "\xEF\xBF\xBD"},
-    {0x7B8D, "\xEF\xBF\xBD"}, {0x7B8E, "\xEF\xBF\xBD"}, {0x7B8F, "\xEF\xBF\xBD"}, {0x7B90, "\xEF\xBF\xBD"},
-    {0x7B9A, "\xEF\xBF\xBD"}, {0x7B9D, "\xEF\xBF\xBD"}, {0x7B9E, "\xEF\xBF\xBD"}, {0x7C81, "\xEF\xBF\xBD"},
-    {0x7C8A, "\xEF\xBF\xBD"}, {0x7C8D, "\xEF\xBF\xBD"}, {0x7C8E, "\xEF\xBF\xBD"}, {0x7C8F, "\xEF\xBF\xBD"},
-    {0x7C90, "\xEF\xBF\xBD"}, {0x7C9A, "\xEF\xBF\xBD"}, {0x7C9D, "\xEF\xBF\xBD"}, {0x7C9E, "\xEF\xBF\xBD"},
-    {0x7D81, "\xEF\xBF\xBD"}, {0x7D8A, "\xEF\xBF\xBD"}, {0x7D8D, "\xEF\xBF\xBD"}, {0x7D8E, "\xEF\xBF\xBD"},
-    {0x7D8F, "\xEF\xBF\xBD"}, {0x7D90, "\xEF\xBF\xBD"}, {0x7D9A, "\xEF\xBF\xBD"}, {0x7D9D, "\xEF\xBF\xBD"},
-    {0x7D9E, "\xEF\xBF\xBD"}, {0x7E81, "\xEF\xBF\xBD"}, {0x7E8A, "\xEF\xBF\xBD"}, {0x7E8D, "\xEF\xBF\xBD"},
-    {0x7E8E, "\xEF\xBF\xBD"}, {0x7E8F, "\xEF\xBF\xBD"}, {0x7E90, "\xEF\xBF\xBD"}, {0x7E9A, "\xEF\xBF\xBD"},
-    {0x7E9D, "\xEF\xBF\xBD"}, {0x7E9E, "\xEF\xBF\xBD"}, {0x7F81, "\xEF\xBF\xBD"}, {0x7F8A, "\xEF\xBF\xBD"},
-    {0x7F8D, "\xEF\xBF\xBD"}, {0x7F8E, "\xEF\xBF\xBD"}, {0x7F8F, "\xEF\xBF\xBD"}, {0x7F90, "\xEF\xBF\xBD"},
-    {0x7F9A, "\xEF\xBF\xBD"}, {0x7F9D, "\xEF\xBF\xBD"}, {0x7F9E, "\xEF\xBF\xBD"}, {0x8381, "\xEF\xBF\xBD"},
-    {0x838A, "\xEF\xBF\xBD"}, {0x838D, "\xEF\xBF\xBD"}, {0x838E, "\xEF\xBF\xBD"}, {0x838F, "\xEF\xBF\xBD"},
-    {0x8390, "\xEF\xBF\xBD"}, {0x839A, "\xEF\xBF\xBD"}, {0x839D, "\xEF\xBF\xBD"}, {0x839E, "\xEF\xBF\xBD"},
-    {0x8C81, "\xEF\xBF\xBD"}, {0x8C8A, "\xEF\xBF\xBD"}, {0x8C8D, "\xEF\xBF\xBD"}, {0x8C8E, "\xEF\xBF\xBD"},
-    {0x8C8F, "\xEF\xBF\xBD"}, {0x8C90, "\xEF\xBF\xBD"}, {0x8C9A, "\xEF\xBF\xBD"}, {0x8C9D, "\xEF\xBF\xBD"},
-    {0x8C9E, "\xEF\xBF\xBD"}, {0x9C81, "\xEF\xBF\xBD"}, {0x9C8A, "\xEF\xBF\xBD"}, {0x9C8D, "\xEF\xBF\xBD"},
-    {0x9C8E, "\xEF\xBF\xBD"}, {0x9C8F, "\xEF\xBF\xBD"}, {0x9C90, "\xEF\xBF\xBD"}, {0x9C9A, "\xEF\xBF\xBD"},
-    {0x9C9D, "\xEF\xBF\xBD"}, {0x9C9E, "\xEF\xBF\xBD"}, {0x9F81, "\xEF\xBF\xBD"}, {0x9F8A, "\xEF\xBF\xBD"},
-    {0x9F8D, "\xEF\xBF\xBD"}, {0x9F8E, "\xEF\xBF\xBD"}, {0x9F8F, "\xEF\xBF\xBD"}, {0x9F90, "\xEF\xBF\xBD"},
-    {0x9F9A, "\xEF\xBF\xBD"}, {0x9F9D, "\xEF\xBF\xBD"}, {0x9F9E, "\xEF\xBF\xBD"}, {0xA081, "\xEF\xBF\xBD"},
-    {0xA08A, "\xEF\xBF\xBD"}, {0xA08D, "\xEF\xBF\xBD"}, {0xA08E, "\xEF\xBF\xBD"}, {0xA08F, "\xEF\xBF\xBD"},
-    {0xA090, "\xEF\xBF\xBD"}, {0xA09A, "\xEF\xBF\xBD"}, {0xA09D, "\xEF\xBF\xBD"}, {0xA09E, "\xEF\xBF\xBD"},
-    {0xA181, "\xEF\xBF\xBD"}, {0xA18A, "\xEF\xBF\xBD"}, {0xA18D, "\xEF\xBF\xBD"}, {0xA18E, "\xEF\xBF\xBD"},
-    {0xA18F, "\xEF\xBF\xBD"}, {0xA190, "\xEF\xBF\xBD"}, {0xA19A, "\xEF\xBF\xBD"}, {0xA19D, "\xEF\xBF\xBD"},
-    {0xA19E, "\xEF\xBF\xBD"}, {0xA281, "\xEF\xBF\xBD"}, {0xA28A, "\xEF\xBF\xBD"}, {0xA28D, "\xEF\xBF\xBD"},
-    {0xA28E, "\xEF\xBF\xBD"}, {0xA28F, "\xEF\xBF\xBD"}, {0xA290, "\xEF\xBF\xBD"}, {0xA29A, "\xEF\xBF\xBD"},
-    {0xA29D, "\xEF\xBF\xBD"}, {0xA29E, "\xEF\xBF\xBD"}, {0xA381, "\xEF\xBF\xBD"}, {0xA38A, "\xEF\xBF\xBD"},
-    {0xA38D, "\xEF\xBF\xBD"}, {0xA38E, "\xEF\xBF\xBD"}, {0xA38F, "\xEF\xBF\xBD"}, {0xA390, "\xEF\xBF\xBD"},
-    {0xA39A, "\xEF\xBF\xBD"}, {0xA39D, "\xEF\xBF\xBD"}, {0xA39E, "\xEF\xBF\xBD"}, {0xA481, "\xEF\xBF\xBD"},
-    {0xA48A, "\xEF\xBF\xBD"}, {0xA48D, "\xEF\xBF\xBD"}, {0xA48E, "\xEF\xBF\xBD"}, {0xA48F, "\xEF\xBF\xBD"},
-    {0xA490, "\xEF\xBF\xBD"}, {0xA49A, "\xEF\xBF\xBD"}, {0xA49D, "\xEF\xBF\xBD"}, {0xA49E, "\xEF\xBF\xBD"},
-    {0xA581, "\xEF\xBF\xBD"}, {0xA58A, "\xEF\xBF\xBD"}, {0xA58D, "\xEF\xBF\xBD"}, {0xA58E, "\xEF\xBF\xBD"},
-    {0xA58F, "\xEF\xBF\xBD"}, {0xA590, "\xEF\xBF\xBD"}, {0xA59A, "\xEF\xBF\xBD"}, {0xA59D, "\xEF\xBF\xBD"},
-    {0xA59E, "\xEF\xBF\xBD"}, {0xA681, "\xEF\xBF\xBD"}, {0xA68A, "\xEF\xBF\xBD"}, {0xA68D, "\xEF\xBF\xBD"},
-    {0xA68E, "\xEF\xBF\xBD"}, {0xA68F, "\xEF\xBF\xBD"}, {0xA690, "\xEF\xBF\xBD"}, {0xA69A, "\xEF\xBF\xBD"},
-    {0xA69D, "\xEF\xBF\xBD"}, {0xA69E, "\xEF\xBF\xBD"}, {0xA781, "\xEF\xBF\xBD"}, {0xA78A, "\xEF\xBF\xBD"},
-    {0xA78D, "\xEF\xBF\xBD"}, {0xA78E, "\xEF\xBF\xBD"}, {0xA78F, "\xEF\xBF\xBD"}, {0xA790, "\xEF\xBF\xBD"},
-    {0xA79A, "\xEF\xBF\xBD"}, {0xA79D, "\xEF\xBF\xBD"}, {0xA79E, "\xEF\xBF\xBD"}, {0xA881, "\xEF\xBF\xBD"},
-    {0xA88A, "\xEF\xBF\xBD"}, {0xA88D, "\xEF\xBF\xBD"}, {0xA88E, "\xEF\xBF\xBD"}, {0xA88F, "\xEF\xBF\xBD"},
-    {0xA890, "\xEF\xBF\xBD"}, {0xA89A, "\xEF\xBF\xBD"}, {0xA89D, "\xEF\xBF\xBD"}, {0xA89E, "\xEF\xBF\xBD"},
-    {0xA8CC, "\xE1\xBF\xAD"}, {0xA8EC, "\xCE\x85"}, {0xA981, "\xEF\xBF\xBD"}, {0xA98A, "\xEF\xBF\xBD"},
-    {0xA98D, "\xEF\xBF\xBD"}, {0xA98E, "\xEF\xBF\xBD"}, {0xA98F, "\xEF\xBF\xBD"}, {0xA990, "\xEF\xBF\xBD"},
-    {0xA99A, "\xEF\xBF\xBD"}, {0xA99D, "\xEF\xBF\xBD"}, {0xA99E, "\xEF\xBF\xBD"}, {0xAA81, "\xEF\xBF\xBD"},
-    {0xAA8A, "\xEF\xBF\xBD"}, {0xAA8D, "\xEF\xBF\xBD"}, {0xAA8E, "\xEF\xBF\xBD"}, {0xAA8F, "\xEF\xBF\xBD"},
-    {0xAA90, "\xEF\xBF\xBD"}, {0xAA9A, "\xEF\xBF\xBD"}, {0xAA9D, "\xEF\xBF\xBD"}, {0xAA9E, "\xEF\xBF\xBD"},
-    {0xAB81, "\xEF\xBF\xBD"}, {0xAB8A, "\xEF\xBF\xBD"}, {0xAB8D, "\xEF\xBF\xBD"}, {0xAB8E, "\xEF\xBF\xBD"},
-    {0xAB8F, "\xEF\xBF\xBD"}, {0xAB90, "\xEF\xBF\xBD"}, {0xAB9A, "\xEF\xBF\xBD"}, {0xAB9D, "\xEF\xBF\xBD"},
-    {0xAB9E, "\xEF\xBF\xBD"}, {0xAC81, "\xEF\xBF\xBD"}, {0xAC8A, "\xEF\xBF\xBD"}, {0xAC8D, "\xEF\xBF\xBD"},
-    {0xAC8E, "\xEF\xBF\xBD"}, {0xAC8F, "\xEF\xBF\xBD"}, {0xAC90, "\xEF\xBF\xBD"}, {0xAC9A, "\xEF\xBF\xBD"},
-    {0xAC9D, "\xEF\xBF\xBD"}, {0xAC9E, "\xEF\xBF\xBD"}, {0xAD81, "\xEF\xBF\xBD"}, {0xAD8A, "\xEF\xBF\xBD"},
-    {0xAD8D, "\xEF\xBF\xBD"}, {0xAD8E, "\xEF\xBF\xBD"}, {0xAD8F, "\xEF\xBF\xBD"}, {0xAD90, "\xEF\xBF\xBD"},
-    {0xAD9A, "\xEF\xBF\xBD"}, {0xAD9D, "\xEF\xBF\xBD"}, {0xAD9E, "\xEF\xBF\xBD"}, {0xAE81, "\xEF\xBF\xBD"},
-    {0xAE8A, "\xEF\xBF\xBD"}, {0xAE8D, "\xEF\xBF\xBD"}, {0xAE8E, "\xEF\xBF\xBD"}, {0xAE8F, "\xEF\xBF\xBD"},
-    {0xAE90, "\xEF\xBF\xBD"}, {0xAE9A, "\xEF\xBF\xBD"}, {0xAE9D, "\xEF\xBF\xBD"}, {0xAE9E, "\xEF\xBF\xBD"},
-    {0xAF81, "\xEF\xBF\xBD"}, {0xAF8A, "\xEF\xBF\xBD"}, {0xAF8D, "\xEF\xBF\xBD"}, {0xAF8E, "\xEF\xBF\xBD"},
-    {0xAF8F, "\xEF\xBF\xBD"}, {0xAF90, "\xEF\xBF\xBD"}, {0xAF9A, "\xEF\xBF\xBD"}, {0xAF9D, "\xEF\xBF\xBD"},
-    {0xAF9E, "\xEF\xBF\xBD"}, {0xB081, "\xEF\xBF\xBD"}, {0xB08A, "\xEF\xBF\xBD"}, {0xB08D, "\xEF\xBF\xBD"},
-    {0xB08E, "\xEF\xBF\xBD"}, {0xB08F, "\xEF\xBF\xBD"}, {0xB090, "\xEF\xBF\xBD"}, {0xB09A, "\xEF\xBF\xBD"},
-    {0xB09D, "\xEF\xBF\xBD"}, {0xB09E, "\xEF\xBF\xBD"}, {0xB181, "\xEF\xBF\xBD"}, {0xB18A, "\xEF\xBF\xBD"},
-    {0xB18D, "\xEF\xBF\xBD"}, {0xB18E, "\xEF\xBF\xBD"}, {0xB18F, "\xEF\xBF\xBD"}, {0xB190, "\xEF\xBF\xBD"},
-    {0xB19A, "\xEF\xBF\xBD"}, {0xB19D, "\xEF\xBF\xBD"}, {0xB19E, "\xEF\xBF\xBD"}, {0xB281, "\xEF\xBF\xBD"},
-    {0xB28A, "\xEF\xBF\xBD"}, {0xB28D, "\xEF\xBF\xBD"}, {0xB28E, "\xEF\xBF\xBD"}, {0xB28F, "\xEF\xBF\xBD"},
-    {0xB290, "\xEF\xBF\xBD"}, {0xB29A, "\xEF\xBF\xBD"}, {0xB29D, "\xEF\xBF\xBD"}, {0xB29E, "\xEF\xBF\xBD"},
-    {0xB381, "\xEF\xBF\xBD"}, {0xB38A, "\xEF\xBF\xBD"}, {0xB38D, "\xEF\xBF\xBD"}, {0xB38E, "\xEF\xBF\xBD"},
-    {0xB38F, "\xEF\xBF\xBD"}, {0xB390, "\xEF\xBF\xBD"}, {0xB39A, "\xEF\xBF\xBD"}, {0xB39D, "\xEF\xBF\xBD"},
-    {0xB39E, "\xEF\xBF\xBD"}, {0xB481, "\xEF\xBF\xBD"}, {0xB48A, "\xEF\xBF\xBD"}, {0xB48D, "\xEF\xBF\xBD"},
-    {0xB48E, "\xEF\xBF\xBD"}, {0xB48F, "\xEF\xBF\xBD"}, {0xB490, "\xEF\xBF\xBD"}, {0xB49A, "\xEF\xBF\xBD"},
-    {0xB49D, "\xEF\xBF\xBD"}, {0xB49E, "\xEF\xBF\xBD"}, {0xB581, "\xEF\xBF\xBD"}, {0xB58A, "\xEF\xBF\xBD"},
-    {0xB58D, "\xEF\xBF\xBD"}, {0xB58E, "\xEF\xBF\xBD"}, {0xB58F, "\xEF\xBF\xBD"}, {0xB590, "\xEF\xBF\xBD"},
-    {0xB59A, "\xEF\xBF\xBD"}, {0xB59D, "\xEF\xBF\xBD"}, {0xB59E, "\xEF\xBF\xBD"}, {0xB681, "\xEF\xBF\xBD"},
-    {0xB68A, "\xEF\xBF\xBD"}, {0xB68D, "\xEF\xBF\xBD"}, {0xB68E, "\xEF\xBF\xBD"}, {0xB68F, "\xEF\xBF\xBD"},
-    {0xB690, "\xEF\xBF\xBD"}, {0xB69A, "\xEF\xBF\xBD"}, {0xB69D, "\xEF\xBF\xBD"}, {0xB69E, "\xEF\xBF\xBD"},
-    {0xB781, "\xEF\xBF\xBD"}, {0xB78A, "\xEF\xBF\xBD"}, {0xB78D, "\xEF\xBF\xBD"}, {0xB78E, "\xEF\xBF\xBD"},
-    {0xB78F, "\xEF\xBF\xBD"}, {0xB790, "\xEF\xBF\xBD"}, {0xB79A, "\xEF\xBF\xBD"}, {0xB79D, "\xEF\xBF\xBD"},
-    {0xB79E, "\xEF\xBF\xBD"}, {0xB881, "\xEF\xBF\xBD"}, {0xB88A, "\xEF\xBF\xBD"}, {0xB88D, "\xEF\xBF\xBD"},
-    {0xB88E, "\xEF\xBF\xBD"}, {0xB88F, "\xEF\xBF\xBD"}, {0xB890, "\xEF\xBF\xBD"}, {0xB89A, "\xEF\xBF\xBD"},
-    {0xB89D, "\xEF\xBF\xBD"}, {0xB89E, "\xEF\xBF\xBD"}, {0xB981, "\xEF\xBF\xBD"}, {0xB98A, "\xEF\xBF\xBD"},
-    {0xB98D, "\xEF\xBF\xBD"}, {0xB98E, "\xEF\xBF\xBD"}, {0xB98F, "\xEF\xBF\xBD"}, {0xB990, "\xEF\xBF\xBD"},
-    {0xB99A, "\xEF\xBF\xBD"}, {0xB99D, "\xEF\xBF\xBD"}, {0xB99E, "\xEF\xBF\xBD"}, {0xBA81, "\xEF\xBF\xBD"},
-    {0xBA8A, "\xEF\xBF\xBD"}, {0xBA8D, "\xEF\xBF\xBD"}, {0xBA8E, "\xEF\xBF\xBD"}, {0xBA8F, "\xEF\xBF\xBD"},
-    {0xBA90, "\xEF\xBF\xBD"}, {0xBA9A, "\xEF\xBF\xBD"}, {0xBA9D, "\xEF\xBF\xBD"}, {0xBA9E, "\xEF\xBF\xBD"},
-    {0xBB81, "\xEF\xBF\xBD"}, {0xBB8A, "\xEF\xBF\xBD"}, {0xBB8D, "\xEF\xBF\xBD"}, {0xBB8E, "\xEF\xBF\xBD"},
-    {0xBB8F, "\xEF\xBF\xBD"}, {0xBB90, "\xEF\xBF\xBD"}, {0xBB9A, "\xEF\xBF\xBD"}, {0xBB9D, "\xEF\xBF\xBD"},
-    {0xBB9E, "\xEF\xBF\xBD"}, {0xBC81, "\xEF\xBF\xBD"}, {0xBC8A, "\xEF\xBF\xBD"}, {0xBC8D, "\xEF\xBF\xBD"},
-    {0xBC8E, "\xEF\xBF\xBD"}, {0xBC8F, "\xEF\xBF\xBD"}, {0xBC90, "\xEF\xBF\xBD"}, {0xBC9A, "\xEF\xBF\xBD"},
-    {0xBC9D, "\xEF\xBF\xBD"}, {0xBC9E, "\xEF\xBF\xBD"}, {0xBD81, "\xEF\xBF\xBD"}, {0xBD8A, "\xEF\xBF\xBD"},
-    {0xBD8D, "\xEF\xBF\xBD"}, {0xBD8E, "\xEF\xBF\xBD"}, {0xBD8F, "\xEF\xBF\xBD"}, {0xBD90, "\xEF\xBF\xBD"},
-    {0xBD9A, "\xEF\xBF\xBD"}, {0xBD9D, "\xEF\xBF\xBD"}, {0xBD9E, "\xEF\xBF\xBD"}, {0xBE81, "\xEF\xBF\xBD"},
-    {0xBE8A, "\xEF\xBF\xBD"}, {0xBE8D, "\xEF\xBF\xBD"}, {0xBE8E, "\xEF\xBF\xBD"}, {0xBE8F, "\xEF\xBF\xBD"},
-    {0xBE90, "\xEF\xBF\xBD"}, {0xBE9A, "\xEF\xBF\xBD"}, {0xBE9D, "\xEF\xBF\xBD"}, {0xBE9E, "\xEF\xBF\xBD"},
-    {0xBF81, "\xEF\xBF\xBD"}, {0xBF8A, "\xEF\xBF\xBD"}, {0xBF8D, "\xEF\xBF\xBD"}, {0xBF8E, "\xEF\xBF\xBD"},
-    {0xBF8F, "\xEF\xBF\xBD"}, {0xBF90, "\xEF\xBF\xBD"}, {0xBF9A, "\xEF\xBF\xBD"}, {0xBF9D, "\xEF\xBF\xBD"},
-    {0xBF9E, "\xEF\xBF\xBD"}, {0xC081, "\xEF\xBF\xBD"}, {0xC08A, "\xEF\xBF\xBD"}, {0xC08D, "\xEF\xBF\xBD"},
-    {0xC08E, "\xEF\xBF\xBD"}, {0xC08F, "\xEF\xBF\xBD"}, {0xC090, "\xEF\xBF\xBD"}, {0xC09A, "\xEF\xBF\xBD"},
-    {0xC09D, "\xEF\xBF\xBD"}, {0xC09E, "\xEF\xBF\xBD"}, {0xC181, "\xEF\xBF\xBD"}, {0xC18A, "\xEF\xBF\xBD"},
-    {0xC18D, "\xEF\xBF\xBD"}, {0xC18E, "\xEF\xBF\xBD"}, {0xC18F, "\xEF\xBF\xBD"}, {0xC190, "\xEF\xBF\xBD"},
-    {0xC19A, "\xEF\xBF\xBD"}, {0xC19D, "\xEF\xBF\xBD"}, {0xC19E, "\xEF\xBF\xBD"}, {0xC281, "\xEF\xBF\xBD"},
-    {0xC28A, "\xEF\xBF\xBD"}, {0xC28D, "\xEF\xBF\xBD"}, {0xC28E, "\xEF\xBF\xBD"}, {0xC28F, "\xEF\xBF\xBD"},
-    {0xC290, "\xEF\xBF\xBD"}, {0xC29A, "\xEF\xBF\xBD"}, {0xC29D, "\xEF\xBF\xBD"}, {0xC29E, "\xEF\xBF\xBD"},
-    {0xC2CC, "\xE1\xBA\xA6"}, {0xC2D2, "\xE1\xBA\xA8"}, {0xC2DE, "\xE1\xBA\xAA"}, {0xC2EC, "\xE1\xBA\xA4"},
-    {0xC2F2, "\xE1\xBA\xAC"}, {0xC381, "\xEF\xBF\xBD"}, {0xC38A, "\xEF\xBF\xBD"}, {0xC38D, "\xEF\xBF\xBD"},
-    {0xC38E, "\xEF\xBF\xBD"}, {0xC38F, "\xEF\xBF\xBD"}, {0xC390, "\xEF\xBF\xBD"}, {0xC39A, "\xEF\xBF\xBD"},
-    {0xC39D, "\xEF\xBF\xBD"}, {0xC39E, "\xEF\xBF\xBD"}, {0xC3CC, "\xE1\xBA\xB0"}, {0xC3D2, "\xE1\xBA\xB2"},
-    {0xC3DE, "\xE1\xBA\xB4"}, {0xC3EC, "\xE1\xBA\xAE"}, {0xC3F2, "\xE1\xBA\xB6"}, {0xC481, "\xEF\xBF\xBD"},
-    {0xC48A, "\xEF\xBF\xBD"}, {0xC48D, "\xEF\xBF\xBD"}, {0xC48E, "\xEF\xBF\xBD"}, {0xC48F, "\xEF\xBF\xBD"},
-    {0xC490, "\xEF\xBF\xBD"}, {0xC49A, "\xEF\xBF\xBD"}, {0xC49D, "\xEF\xBF\xBD"}, {0xC49E, "\xEF\xBF\xBD"},
-    {0xC581, "\xEF\xBF\xBD"}, {0xC58A, "\xEF\xBF\xBD"}, {0xC58D, "\xEF\xBF\xBD"}, {0xC58E, "\xEF\xBF\xBD"},
-    {0xC58F, "\xEF\xBF\xBD"}, {0xC590, "\xEF\xBF\xBD"}, {0xC59A, "\xEF\xBF\xBD"}, {0xC59D, "\xEF\xBF\xBD"},
-    {0xC59E, "\xEF\xBF\xBD"}, {0xC5EC, "\xC7\xBA"}, {0xC681, "\xEF\xBF\xBD"}, {0xC68A, "\xEF\xBF\xBD"},
-    {0xC68D, "\xEF\xBF\xBD"}, {0xC68E, "\xEF\xBF\xBD"}, {0xC68F, "\xEF\xBF\xBD"}, {0xC690, "\xEF\xBF\xBD"},
-    {0xC69A, "\xEF\xBF\xBD"}, {0xC69D, "\xEF\xBF\xBD"}, {0xC69E, "\xEF\xBF\xBD"}, {0xC6EC, "\xC7\xBC"},
-    {0xC781, "\xEF\xBF\xBD"}, {0xC78A, "\xEF\xBF\xBD"}, {0xC78D, "\xEF\xBF\xBD"}, {0xC78E, "\xEF\xBF\xBD"},
-    {0xC78F, "\xEF\xBF\xBD"}, {0xC790, "\xEF\xBF\xBD"}, {0xC79A, "\xEF\xBF\xBD"}, {0xC79D, "\xEF\xBF\xBD"},
-    {0xC79E, "\xEF\xBF\xBD"}, {0xC7EC, "\xE1\xB8\x88"}, {0xC881, "\xEF\xBF\xBD"}, {0xC88A, "\xEF\xBF\xBD"},
-    {0xC88D, "\xEF\xBF\xBD"}, {0xC88E, "\xEF\xBF\xBD"}, {0xC88F, "\xEF\xBF\xBD"}, {0xC890, "\xEF\xBF\xBD"},
-    {0xC89A, "\xEF\xBF\xBD"}, {0xC89D, "\xEF\xBF\xBD"}, {0xC89E, "\xEF\xBF\xBD"}, {0xC981, "\xEF\xBF\xBD"},
-    {0xC98A, "\xEF\xBF\xBD"}, {0xC98D, "\xEF\xBF\xBD"}, {0xC98E, "\xEF\xBF\xBD"}, {0xC98F, "\xEF\xBF\xBD"},
-    {0xC990, "\xEF\xBF\xBD"}, {0xC99A, "\xEF\xBF\xBD"}, {0xC99D, "\xEF\xBF\xBD"}, {0xC99E, "\xEF\xBF\xBD"},
-    {0xCA81, "\xEF\xBF\xBD"}, {0xCA8A, "\xEF\xBF\xBD"}, {0xCA8D, "\xEF\xBF\xBD"}, {0xCA8E, "\xEF\xBF\xBD"},
-    {0xCA8F, "\xEF\xBF\xBD"}, {0xCA90, "\xEF\xBF\xBD"}, {0xCA9A, "\xEF\xBF\xBD"}, {0xCA9D, "\xEF\xBF\xBD"},
-    {0xCA9E, "\xEF\xBF\xBD"}, {0xCACC, "\xE1\xBB\x80"}, {0xCAD2, "\xE1\xBB\x82"}, {0xCADE, "\xE1\xBB\x84"},
-    {0xCAEC, "\xE1\xBA\xBE"}, {0xCAF2, "\xE1\xBB\x86"}, {0xCB81, "\xEF\xBF\xBD"}, {0xCB8A, "\xEF\xBF\xBD"},
-    {0xCB8D, "\xEF\xBF\xBD"}, {0xCB8E, "\xEF\xBF\xBD"}, {0xCB8F, "\xEF\xBF\xBD"}, {0xCB90, "\xEF\xBF\xBD"},
-    {0xCB9A, "\xEF\xBF\xBD"}, {0xCB9D, "\xEF\xBF\xBD"}, {0xCB9E, "\xEF\xBF\xBD"}, {0xCD81, "\xEF\xBF\xBD"},
-    {0xCD8A, "\xEF\xBF\xBD"}, {0xCD8D, "\xEF\xBF\xBD"}, {0xCD8E, "\xEF\xBF\xBD"}, {0xCD8F, "\xEF\xBF\xBD"},
-    {0xCD90, "\xEF\xBF\xBD"}, {0xCD9A, "\xEF\xBF\xBD"}, {0xCD9D, "\xEF\xBF\xBD"}, {0xCD9E, "\xEF\xBF\xBD"},
-    {0xCE81, "\xEF\xBF\xBD"}, {0xCE8A, "\xEF\xBF\xBD"}, {0xCE8D, "\xEF\xBF\xBD"}, {0xCE8E, "\xEF\xBF\xBD"},
-    {0xCE8F, "\xEF\xBF\xBD"}, {0xCE90, "\xEF\xBF\xBD"}, {0xCE9A, "\xEF\xBF\xBD"}, {0xCE9D, "\xEF\xBF\xBD"},
-    {0xCE9E, "\xEF\xBF\xBD"}, {0xCF81, "\xEF\xBF\xBD"}, {0xCF8A, "\xEF\xBF\xBD"}, {0xCF8D, "\xEF\xBF\xBD"},
-    {0xCF8E, "\xEF\xBF\xBD"}, {0xCF8F, "\xEF\xBF\xBD"}, {0xCF90, "\xEF\xBF\xBD"}, {0xCF9A, "\xEF\xBF\xBD"},
-    {0xCF9D, "\xEF\xBF\xBD"}, {0xCF9E, "\xEF\xBF\xBD"}, {0xCFEC, "\xE1\xB8\xAE"}, {0xD081, "\xEF\xBF\xBD"},
-    {0xD08A, "\xEF\xBF\xBD"}, {0xD08D, "\xEF\xBF\xBD"}, {0xD08E, "\xEF\xBF\xBD"}, {0xD08F, "\xEF\xBF\xBD"},
-    {0xD090, "\xEF\xBF\xBD"}, {0xD09A, "\xEF\xBF\xBD"}, {0xD09D, "\xEF\xBF\xBD"}, {0xD09E, "\xEF\xBF\xBD"},
-    {0xD181, "\xEF\xBF\xBD"}, {0xD18A, "\xEF\xBF\xBD"}, {0xD18D, "\xEF\xBF\xBD"}, {0xD18E, "\xEF\xBF\xBD"},
-    {0xD18F, "\xEF\xBF\xBD"}, {0xD190, "\xEF\xBF\xBD"}, {0xD19A, "\xEF\xBF\xBD"}, {0xD19D, "\xEF\xBF\xBD"},
-    {0xD19E, "\xEF\xBF\xBD"}, {0xD381, "\xEF\xBF\xBD"}, {0xD38A, "\xEF\xBF\xBD"}, {0xD38D, "\xEF\xBF\xBD"},
-    {0xD38E, "\xEF\xBF\xBD"}, {0xD38F, "\xEF\xBF\xBD"}, {0xD390, "\xEF\xBF\xBD"}, {0xD39A, "\xEF\xBF\xBD"},
-    {0xD39D, "\xEF\xBF\xBD"}, {0xD39E, "\xEF\xBF\xBD"}, {0xD3DE, "\xE1\xB9\x8C"}, {0xD481, "\xEF\xBF\xBD"},
-    {0xD48A, "\xEF\xBF\xBD"}, {0xD48D, "\xEF\xBF\xBD"}, {0xD48E, "\xEF\xBF\xBD"}, {0xD48F, "\xEF\xBF\xBD"},
-    {0xD490, "\xEF\xBF\xBD"}, {0xD49A, "\xEF\xBF\xBD"}, {0xD49D, "\xEF\xBF\xBD"}, {0xD49E, "\xEF\xBF\xBD"},
-    {0xD4CC, "\xE1\xBB\x92"}, {0xD4D2, "\xE1\xBB\x94"}, {0xD4DE, "\xE1\xBB\x96"}, {0xD4EC, "\xE1\xBB\x90"},
-    {0xD4F2, "\xE1\xBB\x98"}, {0xD581, "\xEF\xBF\xBD"}, {0xD58A, "\xEF\xBF\xBD"}, {0xD58D, "\xEF\xBF\xBD"},
-    {0xD58E, "\xEF\xBF\xBD"}, {0xD58F, "\xEF\xBF\xBD"}, {0xD590, "\xEF\xBF\xBD"}, {0xD59A, "\xEF\xBF\xBD"},
-    {0xD59D, "\xEF\xBF\xBD"}, {0xD59E, "\xEF\xBF\xBD"}, {0xD5CC, "\xE1\xBB\x9C"}, {0xD5D2, "\xE1\xBB\x9E"},
-    {0xD5DE, "\xE1\xBB\xA0"}, {0xD5EC, "\xE1\xBB\x9A"}, {0xD5F2, "\xE1\xBB\xA2"}, {0xD681, "\xEF\xBF\xBD"},
-    {0xD68A, "\xEF\xBF\xBD"}, {0xD68D, "\xEF\xBF\xBD"}, {0xD68E, "\xEF\xBF\xBD"}, {0xD68F, "\xEF\xBF\xBD"},
-    {0xD690, "\xEF\xBF\xBD"}, {0xD69A, "\xEF\xBF\xBD"}, {0xD69D, "\xEF\xBF\xBD"}, {0xD69E, "\xEF\xBF\xBD"},
-    {0xD6DE, "\xE1\xB9\x8E"}, {0xD781, "\xEF\xBF\xBD"}, {0xD78A, "\xEF\xBF\xBD"}, {0xD78D, "\xEF\xBF\xBD"},
-    {0xD78E, "\xEF\xBF\xBD"}, {0xD78F, "\xEF\xBF\xBD"}, {0xD790, "\xEF\xBF\xBD"}, {0xD79A, "\xEF\xBF\xBD"},
-    {0xD79D, "\xEF\xBF\xBD"}, {0xD79E, "\xEF\xBF\xBD"}, {0xD881, "\xEF\xBF\xBD"}, {0xD88A, "\xEF\xBF\xBD"},
-    {0xD88D, "\xEF\xBF\xBD"}, {0xD88E, "\xEF\xBF\xBD"}, {0xD88F, "\xEF\xBF\xBD"}, {0xD890, "\xEF\xBF\xBD"},
-    {0xD89A, "\xEF\xBF\xBD"}, {0xD89D, "\xEF\xBF\xBD"}, {0xD89E, "\xEF\xBF\xBD"}, {0xD8EC, "\xC7\xBE"},
-    {0xD981, "\xEF\xBF\xBD"}, {0xD98A, "\xEF\xBF\xBD"}, {0xD98D, "\xEF\xBF\xBD"}, {0xD98E, "\xEF\xBF\xBD"},
-    {0xD98F, "\xEF\xBF\xBD"}, {0xD990, "\xEF\xBF\xBD"}, {0xD99A, "\xEF\xBF\xBD"}, {0xD99D, "\xEF\xBF\xBD"},
-    {0xD99E, "\xEF\xBF\xBD"}, {0xDA81, "\xEF\xBF\xBD"}, {0xDA8A, "\xEF\xBF\xBD"}, {0xDA8D, "\xEF\xBF\xBD"},
-    {0xDA8E, "\xEF\xBF\xBD"}, {0xDA8F, "\xEF\xBF\xBD"}, {0xDA90, "\xEF\xBF\xBD"}, {0xDA9A, "\xEF\xBF\xBD"},
-    {0xDA9D, "\xEF\xBF\xBD"}, {0xDA9E, "\xEF\xBF\xBD"}, {0xDADE, "\xE1\xB9\xB8"}, {0xDB81, "\xEF\xBF\xBD"},
-    {0xDB8A, "\xEF\xBF\xBD"}, {0xDB8D, "\xEF\xBF\xBD"}, {0xDB8E, "\xEF\xBF\xBD"}, {0xDB8F, "\xEF\xBF\xBD"},
-    {0xDB90, "\xEF\xBF\xBD"}, {0xDB9A, "\xEF\xBF\xBD"}, {0xDB9D, "\xEF\xBF\xBD"}, {0xDB9E, "\xEF\xBF\xBD"},
-    {0xDC81, "\xEF\xBF\xBD"}, {0xDC8A, "\xEF\xBF\xBD"}, {0xDC8D, "\xEF\xBF\xBD"}, {0xDC8E, "\xEF\xBF\xBD"},
-    {0xDC8F, "\xEF\xBF\xBD"}, {0xDC90, "\xEF\xBF\xBD"}, {0xDC9A, "\xEF\xBF\xBD"}, {0xDC9D, "\xEF\xBF\xBD"},
-    {0xDC9E, "\xEF\xBF\xBD"}, {0xDCCC, "\xC7\x9B"}, {0xDCEC, "\xC7\x97"}, {0xDD81, "\xEF\xBF\xBD"},
-    {0xDD8A, "\xEF\xBF\xBD"}, {0xDD8D, "\xEF\xBF\xBD"}, {0xDD8E, "\xEF\xBF\xBD"}, {0xDD8F, "\xEF\xBF\xBD"},
-    {0xDD90, "\xEF\xBF\xBD"}, {0xDD9A, "\xEF\xBF\xBD"}, {0xDD9D, "\xEF\xBF\xBD"}, {0xDD9E, "\xEF\xBF\xBD"},
-    {0xDDCC, "\xE1\xBB\xAA"}, {0xDDD2, "\xE1\xBB\xAC"}, {0xDDDE, "\xE1\xBB\xAE"}, {0xDDEC, "\xE1\xBB\xA8"},
-    {0xDDF2, "\xE1\xBB\xB0"}, {0xDF81, "\xEF\xBF\xBD"}, {0xDF8A, "\xEF\xBF\xBD"}, {0xDF8D, "\xEF\xBF\xBD"},
-    {0xDF8E, "\xEF\xBF\xBD"}, {0xDF8F, "\xEF\xBF\xBD"}, {0xDF90, "\xEF\xBF\xBD"}, {0xDF9A, "\xEF\xBF\xBD"},
-    {0xDF9D, "\xEF\xBF\xBD"}, {0xDF9E, "\xEF\xBF\xBD"}, {0xE081, "\xEF\xBF\xBD"}, {0xE08A, "\xEF\xBF\xBD"},
-    {0xE08D, "\xEF\xBF\xBD"}, {0xE08E, "\xEF\xBF\xBD"}, {0xE08F, "\xEF\xBF\xBD"}, {0xE090, "\xEF\xBF\xBD"},
-    {0xE09A, "\xEF\xBF\xBD"}, {0xE09D, "\xEF\xBF\xBD"}, {0xE09E, "\xEF\xBF\xBD"}, {0xE181, "\xEF\xBF\xBD"},
-    {0xE18A, "\xEF\xBF\xBD"}, {0xE18D, "\xEF\xBF\xBD"}, {0xE18E, "\xEF\xBF\xBD"}, {0xE18F, "\xEF\xBF\xBD"},
-    {0xE190, "\xEF\xBF\xBD"}, {0xE19A, "\xEF\xBF\xBD"}, {0xE19D, "\xEF\xBF\xBD"}, {0xE19E, "\xEF\xBF\xBD"},
-    {0xE281, "\xEF\xBF\xBD"}, {0xE28A, "\xEF\xBF\xBD"}, {0xE28D, "\xEF\xBF\xBD"}, {0xE28E, "\xEF\xBF\xBD"},
-    {0xE28F, "\xEF\xBF\xBD"}, {0xE290, "\xEF\xBF\xBD"}, {0xE29A, "\xEF\xBF\xBD"}, {0xE29D, "\xEF\xBF\xBD"},
-    {0xE29E, "\xEF\xBF\xBD"}, {0xE2CC, "\xE1\xBA\xA7"}, {0xE2D2, "\xE1\xBA\xA9"}, {0xE2DE, "\xE1\xBA\xAB"},
-    {0xE2EC, "\xE1\xBA\xA5"}, {0xE2F2, "\xE1\xBA\xAD"}, {0xE381, "\xEF\xBF\xBD"}, {0xE38A, "\xEF\xBF\xBD"},
-    {0xE38D, "\xEF\xBF\xBD"}, {0xE38E, "\xEF\xBF\xBD"}, {0xE38F, "\xEF\xBF\xBD"}, {0xE390, "\xEF\xBF\xBD"},
-    {0xE39A, "\xEF\xBF\xBD"}, {0xE39D, "\xEF\xBF\xBD"}, {0xE39E, "\xEF\xBF\xBD"}, {0xE3CC, "\xE1\xBA\xB1"},
+const CodePageSequence kPairs1258[] = {
+    {0x41CC, "\xC3\x80"}, {0x41D2, "\xE1\xBA\xA2"}, {0x41DE, "\xC3\x83"}, {0x41EC, "\xC3\x81"},
+    {0x41F2, "\xE1\xBA\xA0"}, {0x42F2, "\xE1\xB8\x84"}, {0x43EC, "\xC4\x86"}, {0x44F2, "\xE1\xB8\x8C"},
+    {0x45CC, "\xC3\x88"}, {0x45D2, "\xE1\xBA\xBA"}, {0x45DE, "\xE1\xBA\xBC"}, {0x45EC, "\xC3\x89"},
+    {0x45F2, "\xE1\xBA\xB8"}, {0x47EC, "\xC7\xB4"}, {0x48F2, "\xE1\xB8\xA4"}, {0x49CC, "\xC3\x8C"},
+    {0x49D2, "\xE1\xBB\x88"}, {0x49DE, "\xC4\xA8"}, {0x49EC, "\xC3\x8D"}, {0x49F2, "\xE1\xBB\x8A"},
+    {0x4BEC, "\xE1\xB8\xB0"}, {0x4BF2, "\xE1\xB8\xB2"}, {0x4CEC, "\xC4\xB9"}, {0x4CF2, "\xE1\xB8\xB6"},
+    {0x4DEC, "\xE1\xB8\xBE"}, {0x4DF2, "\xE1\xB9\x82"}, {0x4ECC, "\xC7\xB8"}, {0x4EDE, "\xC3\x91"},
+    {0x4EEC, "\xC5\x83"}, {0x4EF2, "\xE1\xB9\x86"}, {0x4FCC, "\xC3\x92"}, {0x4FD2, "\xE1\xBB\x8E"},
+    {0x4FDE, "\xC3\x95"}, {0x4FEC, "\xC3\x93"}, {0x4FF2, "\xE1\xBB\x8C"}, {0x50EC, "\xE1\xB9\x94"},
+    {0x52EC, "\xC5\x94"}, {0x52F2, "\xE1\xB9\x9A"}, {0x53EC, "\xC5\x9A"}, {0x53F2, "\xE1\xB9\xA2"},
+    {0x54F2, "\xE1\xB9\xAC"}, {0x55CC, "\xC3\x99"}, {0x55D2, "\xE1\xBB\xA6"}, {0x55DE, "\xC5\xA8"},
+    {0x55EC, "\xC3\x9A"}, {0x55F2, "\xE1\xBB\xA4"}, {0x56DE, "\xE1\xB9\xBC"}, {0x56F2, "\xE1\xB9\xBE"},
+    {0x57CC, "\xE1\xBA\x80"}, {0x57EC, "\xE1\xBA\x82"}, {0x57F2, "\xE1\xBA\x88"}, {0x59CC, "\xE1\xBB\xB2"},
+    {0x59D2, "\xE1\xBB\xB6"}, {0x59DE, "\xE1\xBB\xB8"}, {0x59EC, "\xC3\x9D"}, {0x59F2, "\xE1\xBB\xB4"},
+    {0x5AEC, "\xC5\xB9"}, {0x5AF2, "\xE1\xBA\x92"}, {0x61CC, "\xC3\xA0"}, {0x61D2, "\xE1\xBA\xA3"},
+    {0x61DE, "\xC3\xA3"}, {0x61EC, "\xC3\xA1"}, {0x61F2, "\xE1\xBA\xA1"}, {0x62F2, "\xE1\xB8\x85"},
+    {0x63EC, "\xC4\x87"}, {0x64F2, "\xE1\xB8\x8D"}, {0x65CC, "\xC3\xA8"}, {0x65D2, "\xE1\xBA\xBB"},
+    {0x65DE, "\xE1\xBA\xBD"}, {0x65EC, "\xC3\xA9"}, {0x65F2, "\xE1\xBA\xB9"}, {0x67EC, "\xC7\xB5"},
+    {0x68F2, "\xE1\xB8\xA5"}, {0x69CC, "\xC3\xAC"}, {0x69D2, "\xE1\xBB\x89"}, {0x69DE, "\xC4\xA9"},
+    {0x69EC, "\xC3\xAD"}, {0x69F2, "\xE1\xBB\x8B"}, {0x6BEC, "\xE1\xB8\xB1"}, {0x6BF2, "\xE1\xB8\xB3"},
+    {0x6CEC, "\xC4\xBA"}, {0x6CF2, "\xE1\xB8\xB7"}, {0x6DEC, "\xE1\xB8\xBF"}, {0x6DF2, "\xE1\xB9\x83"},
+    {0x6ECC, "\xC7\xB9"}, {0x6EDE, "\xC3\xB1"}, {0x6EEC, "\xC5\x84"}, {0x6EF2, "\xE1\xB9\x87"},
+    {0x6FCC, "\xC3\xB2"}, {0x6FD2, "\xE1\xBB\x8F"}, {0x6FDE, "\xC3\xB5"}, {0x6FEC, "\xC3\xB3"},
+    {0x6FF2, "\xE1\xBB\x8D"}, {0x70EC, "\xE1\xB9\x95"}, {0x72EC, "\xC5\x95"}, {0x72F2, "\xE1\xB9\x9B"},
+    {0x73EC, "\xC5\x9B"}, {0x73F2, "\xE1\xB9\xA3"}, {0x74F2, "\xE1\xB9\xAD"}, {0x75CC, "\xC3\xB9"},
+    {0x75D2, "\xE1\xBB\xA7"}, {0x75DE, "\xC5\xA9"}, {0x75EC, "\xC3\xBA"}, {0x75F2, "\xE1\xBB\xA5"},
+    {0x76DE, "\xE1\xB9\xBD"}, {0x76F2, "\xE1\xB9\xBF"}, {0x77CC, "\xE1\xBA\x81"}, {0x77EC, "\xE1\xBA\x83"},
+    {0x77F2, "\xE1\xBA\x89"}, {0x79CC, "\xE1\xBB\xB3"}, {0x79D2, "\xE1\xBB\xB7"}, {0x79DE, "\xE1\xBB\xB9"},
+    {0x79EC, "\xC3\xBD"}, {0x79F2, "\xE1\xBB\xB5"}, {0x7AEC, "\xC5\xBA"}, {0x7AF2, "\xE1\xBA\x93"},
+    {0xA8CC, "\xE1\xBF\xAD"}, {0xA8EC, "\xCE\x85"}, {0xC2CC, "\xE1\xBA\xA6"}, {0xC2D2, "\xE1\xBA\xA8"},
+    {0xC2DE, "\xE1\xBA\xAA"}, {0xC2EC, "\xE1\xBA\xA4"}, {0xC2F2, "\xE1\xBA\xAC"}, {0xC3CC, "\xE1\xBA\xB0"},
+    {0xC3D2, "\xE1\xBA\xB2"}, {0xC3DE, "\xE1\xBA\xB4"}, {0xC3EC, "\xE1\xBA\xAE"}, {0xC3F2, "\xE1\xBA\xB6"},
+    {0xC5EC, "\xC7\xBA"}, {0xC6EC, "\xC7\xBC"}, {0xC7EC, "\xE1\xB8\x88"}, {0xCACC, "\xE1\xBB\x80"},
+    {0xCAD2, "\xE1\xBB\x82"}, {0xCADE, "\xE1\xBB\x84"}, {0xCAEC, "\xE1\xBA\xBE"}, {0xCAF2, "\xE1\xBB\x86"},
+    {0xCFEC, "\xE1\xB8\xAE"}, {0xD3DE, "\xE1\xB9\x8C"}, {0xD4CC, "\xE1\xBB\x92"}, {0xD4D2, "\xE1\xBB\x94"},
+    {0xD4DE, "\xE1\xBB\x96"}, {0xD4EC, "\xE1\xBB\x90"}, {0xD4F2, "\xE1\xBB\x98"}, {0xD5CC, "\xE1\xBB\x9C"},
+    {0xD5D2, "\xE1\xBB\x9E"}, {0xD5DE, "\xE1\xBB\xA0"}, {0xD5EC, "\xE1\xBB\x9A"}, {0xD5F2, "\xE1\xBB\xA2"},
+    {0xD6DE, "\xE1\xB9\x8E"}, {0xD8EC, "\xC7\xBE"}, {0xDADE, "\xE1\xB9\xB8"}, {0xDCCC, "\xC7\x9B"},
+    {0xDCEC, "\xC7\x97"}, {0xDDCC, "\xE1\xBB\xAA"}, {0xDDD2, "\xE1\xBB\xAC"}, {0xDDDE, "\xE1\xBB\xAE"},
+    {0xDDEC, "\xE1\xBB\xA8"}, {0xDDF2, "\xE1\xBB\xB0"}, {0xE2CC, "\xE1\xBA\xA7"}, {0xE2D2, "\xE1\xBA\xA9"},
+    {0xE2DE, "\xE1\xBA\xAB"}, {0xE2EC, "\xE1\xBA\xA5"}, {0xE2F2, "\xE1\xBA\xAD"}, {0xE3CC, "\xE1\xBA\xB1"},
     {0xE3D2, "\xE1\xBA\xB3"}, {0xE3DE, "\xE1\xBA\xB5"}, {0xE3EC, "\xE1\xBA\xAF"}, {0xE3F2, "\xE1\xBA\xB7"},
-    {0xE481, "\xEF\xBF\xBD"}, {0xE48A, "\xEF\xBF\xBD"}, {0xE48D, "\xEF\xBF\xBD"}, {0xE48E, "\xEF\xBF\xBD"},
-    {0xE48F, "\xEF\xBF\xBD"}, {0xE490, "\xEF\xBF\xBD"}, {0xE49A, "\xEF\xBF\xBD"}, {0xE49D, "\xEF\xBF\xBD"},
-    {0xE49E, "\xEF\xBF\xBD"}, {0xE581, "\xEF\xBF\xBD"}, {0xE58A, "\xEF\xBF\xBD"}, {0xE58D, "\xEF\xBF\xBD"},
-    {0xE58E, "\xEF\xBF\xBD"}, {0xE58F, "\xEF\xBF\xBD"}, {0xE590, "\xEF\xBF\xBD"}, {0xE59A, "\xEF\xBF\xBD"},
-    {0xE59D, "\xEF\xBF\xBD"}, {0xE59E, "\xEF\xBF\xBD"}, {0xE5EC, "\xC7\xBB"}, {0xE681, "\xEF\xBF\xBD"},
-    {0xE68A, "\xEF\xBF\xBD"}, {0xE68D, "\xEF\xBF\xBD"}, {0xE68E, "\xEF\xBF\xBD"}, {0xE68F, "\xEF\xBF\xBD"},
-    {0xE690, "\xEF\xBF\xBD"}, {0xE69A, "\xEF\xBF\xBD"}, {0xE69D, "\xEF\xBF\xBD"}, {0xE69E, "\xEF\xBF\xBD"},
-    {0xE6EC, "\xC7\xBD"}, {0xE781, "\xEF\xBF\xBD"}, {0xE78A, "\xEF\xBF\xBD"}, {0xE78D, "\xEF\xBF\xBD"},
-    {0xE78E, "\xEF\xBF\xBD"}, {0xE78F, "\xEF\xBF\xBD"}, {0xE790, "\xEF\xBF\xBD"}, {0xE79A, "\xEF\xBF\xBD"},
-    {0xE79D, "\xEF\xBF\xBD"}, {0xE79E, "\xEF\xBF\xBD"}, {0xE7EC, "\xE1\xB8\x89"}, {0xE881, "\xEF\xBF\xBD"},
-    {0xE88A, "\xEF\xBF\xBD"}, {0xE88D, "\xEF\xBF\xBD"}, {0xE88E, "\xEF\xBF\xBD"}, {0xE88F, "\xEF\xBF\xBD"},
-    {0xE890, "\xEF\xBF\xBD"}, {0xE89A, "\xEF\xBF\xBD"}, {0xE89D, "\xEF\xBF\xBD"}, {0xE89E, "\xEF\xBF\xBD"},
-    {0xE981, "\xEF\xBF\xBD"}, {0xE98A, "\xEF\xBF\xBD"}, {0xE98D, "\xEF\xBF\xBD"}, {0xE98E, "\xEF\xBF\xBD"},
-    {0xE98F, "\xEF\xBF\xBD"}, {0xE990, "\xEF\xBF\xBD"}, {0xE99A, "\xEF\xBF\xBD"}, {0xE99D, "\xEF\xBF\xBD"},
-    {0xE99E, "\xEF\xBF\xBD"}, {0xEA81, "\xEF\xBF\xBD"}, {0xEA8A, "\xEF\xBF\xBD"}, {0xEA8D, "\xEF\xBF\xBD"},
-    {0xEA8E, "\xEF\xBF\xBD"}, {0xEA8F, "\xEF\xBF\xBD"}, {0xEA90, "\xEF\xBF\xBD"}, {0xEA9A, "\xEF\xBF\xBD"},
-    {0xEA9D, "\xEF\xBF\xBD"}, {0xEA9E, "\xEF\xBF\xBD"}, {0xEACC, "\xE1\xBB\x81"}, {0xEAD2, "\xE1\xBB\x83"},
-    {0xEADE, "\xE1\xBB\x85"}, {0xEAEC, "\xE1\xBA\xBF"}, {0xEAF2, "\xE1\xBB\x87"}, {0xEB81, "\xEF\xBF\xBD"},
-    {0xEB8A, "\xEF\xBF\xBD"}, {0xEB8D, "\xEF\xBF\xBD"}, {0xEB8E, "\xEF\xBF\xBD"}, {0xEB8F, "\xEF\xBF\xBD"},
-    {0xEB90, "\xEF\xBF\xBD"}, {0xEB9A, "\xEF\xBF\xBD"}, {0xEB9D, "\xEF\xBF\xBD"}, {0xEB9E, "\xEF\xBF\xBD"},
-    {0xED81, "\xEF\xBF\xBD"}, {0xED8A, "\xEF\xBF\xBD"}, {0xED8D, "\xEF\xBF\xBD"}, {0xED8E, "\xEF\xBF\xBD"},
-    {0xED8F, "\xEF\xBF\xBD"}, {0xED90, "\xEF\xBF\xBD"}, {0xED9A, "\xEF\xBF\xBD"}, {0xED9D, "\xEF\xBF\xBD"},
-    {0xED9E, "\xEF\xBF\xBD"}, {0xEE81, "\xEF\xBF\xBD"}, {0xEE8A, "\xEF\xBF\xBD"}, {0xEE8D, "\xEF\xBF\xBD"},
-    {0xEE8E, "\xEF\xBF\xBD"}, {0xEE8F, "\xEF\xBF\xBD"}, {0xEE90, "\xEF\xBF\xBD"}, {0xEE9A, "\xEF\xBF\xBD"},
-    {0xEE9D, "\xEF\xBF\xBD"}, {0xEE9E, "\xEF\xBF\xBD"}, {0xEF81, "\xEF\xBF\xBD"}, {0xEF8A, "\xEF\xBF\xBD"},
-    {0xEF8D, "\xEF\xBF\xBD"}, {0xEF8E, "\xEF\xBF\xBD"}, {0xEF8F, "\xEF\xBF\xBD"}, {0xEF90, "\xEF\xBF\xBD"},
-    {0xEF9A, "\xEF\xBF\xBD"}, {0xEF9D, "\xEF\xBF\xBD"}, {0xEF9E, "\xEF\xBF\xBD"}, {0xEFEC, "\xE1\xB8\xAF"},
-    {0xF081, "\xEF\xBF\xBD"}, {0xF08A, "\xEF\xBF\xBD"}, {0xF08D, "\xEF\xBF\xBD"}, {0xF08E, "\xEF\xBF\xBD"},
-    {0xF08F, "\xEF\xBF\xBD"}, {0xF090, "\xEF\xBF\xBD"}, {0xF09A, "\xEF\xBF\xBD"}, {0xF09D, "\xEF\xBF\xBD"},
-    {0xF09E, "\xEF\xBF\xBD"}, {0xF181, "\xEF\xBF\xBD"}, {0xF18A, "\xEF\xBF\xBD"}, {0xF18D, "\xEF\xBF\xBD"},
-    {0xF18E, "\xEF\xBF\xBD"}, {0xF18F, "\xEF\xBF\xBD"}, {0xF190, "\xEF\xBF\xBD"}, {0xF19A, "\xEF\xBF\xBD"},
-    {0xF19D, "\xEF\xBF\xBD"}, {0xF19E, "\xEF\xBF\xBD"}, {0xF381, "\xEF\xBF\xBD"}, {0xF38A, "\xEF\xBF\xBD"},
-    {0xF38D, "\xEF\xBF\xBD"}, {0xF38E, "\xEF\xBF\xBD"}, {0xF38F, "\xEF\xBF\xBD"}, {0xF390, "\xEF\xBF\xBD"},
-    {0xF39A, "\xEF\xBF\xBD"}, {0xF39D, "\xEF\xBF\xBD"}, {0xF39E, "\xEF\xBF\xBD"}, {0xF3DE, "\xE1\xB9\x8D"},
-    {0xF481, "\xEF\xBF\xBD"}, {0xF48A, "\xEF\xBF\xBD"}, {0xF48D, "\xEF\xBF\xBD"}, {0xF48E, "\xEF\xBF\xBD"},
-    {0xF48F, "\xEF\xBF\xBD"}, {0xF490, "\xEF\xBF\xBD"}, {0xF49A, "\xEF\xBF\xBD"}, {0xF49D, "\xEF\xBF\xBD"},
-    {0xF49E, "\xEF\xBF\xBD"}, {0xF4CC, "\xE1\xBB\x93"}, {0xF4D2, "\xE1\xBB\x95"}, {0xF4DE, "\xE1\xBB\x97"},
-    {0xF4EC, "\xE1\xBB\x91"}, {0xF4F2, "\xE1\xBB\x99"}, {0xF581, "\xEF\xBF\xBD"}, {0xF58A, "\xEF\xBF\xBD"},
-    {0xF58D, "\xEF\xBF\xBD"}, {0xF58E, "\xEF\xBF\xBD"}, {0xF58F, "\xEF\xBF\xBD"}, {0xF590, "\xEF\xBF\xBD"},
-    {0xF59A, "\xEF\xBF\xBD"}, {0xF59D, "\xEF\xBF\xBD"}, {0xF59E, "\xEF\xBF\xBD"}, {0xF5CC, "\xE1\xBB\x9D"},
+    {0xE5EC, "\xC7\xBB"}, {0xE6EC, "\xC7\xBD"}, {0xE7EC, "\xE1\xB8\x89"}, {0xEACC, "\xE1\xBB\x81"},
+    {0xEAD2, "\xE1\xBB\x83"}, {0xEADE, "\xE1\xBB\x85"}, {0xEAEC, "\xE1\xBA\xBF"}, {0xEAF2, "\xE1\xBB\x87"},
+    {0xEFEC, "\xE1\xB8\xAF"}, {0xF3DE, "\xE1\xB9\x8D"}, {0xF4CC, "\xE1\xBB\x93"}, {0xF4D2, "\xE1\xBB\x95"},
+    {0xF4DE, "\xE1\xBB\x97"}, {0xF4EC, "\xE1\xBB\x91"}, {0xF4F2, "\xE1\xBB\x99"}, {0xF5CC, "\xE1\xBB\x9D"},
     {0xF5D2, "\xE1\xBB\x9F"}, {0xF5DE, "\xE1\xBB\xA1"}, {0xF5EC, "\xE1\xBB\x9B"}, {0xF5F2, "\xE1\xBB\xA3"},
-    {0xF681, "\xEF\xBF\xBD"}, {0xF68A, "\xEF\xBF\xBD"}, {0xF68D, "\xEF\xBF\xBD"}, {0xF68E, "\xEF\xBF\xBD"},
-    {0xF68F, "\xEF\xBF\xBD"}, {0xF690, "\xEF\xBF\xBD"}, {0xF69A, "\xEF\xBF\xBD"}, {0xF69D, "\xEF\xBF\xBD"},
-    {0xF69E, "\xEF\xBF\xBD"}, {0xF6DE, "\xE1\xB9\x8F"}, {0xF781, "\xEF\xBF\xBD"}, {0xF78A, "\xEF\xBF\xBD"},
-    {0xF78D, "\xEF\xBF\xBD"}, {0xF78E, "\xEF\xBF\xBD"}, {0xF78F, "\xEF\xBF\xBD"}, {0xF790, "\xEF\xBF\xBD"},
-    {0xF79A, "\xEF\xBF\xBD"}, {0xF79D, "\xEF\xBF\xBD"}, {0xF79E, "\xEF\xBF\xBD"}, {0xF881, "\xEF\xBF\xBD"},
-    {0xF88A, "\xEF\xBF\xBD"}, {0xF88D, "\xEF\xBF\xBD"}, {0xF88E, "\xEF\xBF\xBD"}, {0xF88F, "\xEF\xBF\xBD"},
-    {0xF890, "\xEF\xBF\xBD"}, {0xF89A, "\xEF\xBF\xBD"}, {0xF89D, "\xEF\xBF\xBD"}, {0xF89E, "\xEF\xBF\xBD"},
-    {0xF8EC, "\xC7\xBF"}, {0xF981, "\xEF\xBF\xBD"}, {0xF98A, "\xEF\xBF\xBD"}, {0xF98D, "\xEF\xBF\xBD"},
-    {0xF98E, "\xEF\xBF\xBD"}, {0xF98F, "\xEF\xBF\xBD"}, {0xF990, "\xEF\xBF\xBD"}, {0xF99A, "\xEF\xBF\xBD"},
-    {0xF99D, "\xEF\xBF\xBD"}, {0xF99E, "\xEF\xBF\xBD"}, {0xFA81, "\xEF\xBF\xBD"}, {0xFA8A, "\xEF\xBF\xBD"},
-    {0xFA8D, "\xEF\xBF\xBD"}, {0xFA8E, "\xEF\xBF\xBD"}, {0xFA8F, "\xEF\xBF\xBD"}, {0xFA90, "\xEF\xBF\xBD"},
-    {0xFA9A, "\xEF\xBF\xBD"}, {0xFA9D, "\xEF\xBF\xBD"}, {0xFA9E, "\xEF\xBF\xBD"}, {0xFADE, "\xE1\xB9\xB9"},
-    {0xFB81, "\xEF\xBF\xBD"}, {0xFB8A, "\xEF\xBF\xBD"}, {0xFB8D, "\xEF\xBF\xBD"}, {0xFB8E, "\xEF\xBF\xBD"},
-    {0xFB8F, "\xEF\xBF\xBD"}, {0xFB90, "\xEF\xBF\xBD"}, {0xFB9A, "\xEF\xBF\xBD"}, {0xFB9D, "\xEF\xBF\xBD"},
-    {0xFB9E, "\xEF\xBF\xBD"}, {0xFC81, "\xEF\xBF\xBD"}, {0xFC8A, "\xEF\xBF\xBD"}, {0xFC8D, "\xEF\xBF\xBD"},
-    {0xFC8E, "\xEF\xBF\xBD"}, {0xFC8F, "\xEF\xBF\xBD"}, {0xFC90, "\xEF\xBF\xBD"}, {0xFC9A, "\xEF\xBF\xBD"},
-    {0xFC9D, "\xEF\xBF\xBD"}, {0xFC9E, "\xEF\xBF\xBD"}, {0xFCCC, "\xC7\x9C"}, {0xFCEC, "\xC7\x98"},
-    {0xFD81, "\xEF\xBF\xBD"}, {0xFD8A, "\xEF\xBF\xBD"}, {0xFD8D, "\xEF\xBF\xBD"}, {0xFD8E, "\xEF\xBF\xBD"},
-    {0xFD8F, "\xEF\xBF\xBD"}, {0xFD90, "\xEF\xBF\xBD"}, {0xFD9A, "\xEF\xBF\xBD"}, {0xFD9D, "\xEF\xBF\xBD"},
-    {0xFD9E, "\xEF\xBF\xBD"}, {0xFDCC, "\xE1\xBB\xAB"}, {0xFDD2, "\xE1\xBB\xAD"}, {0xFDDE, "\xE1\xBB\xAF"},
-    {0xFDEC, "\xE1\xBB\xA9"}, {0xFDF2, "\xE1\xBB\xB1"}, {0xFF81, "\xEF\xBF\xBD"}, {0xFF8A, "\xEF\xBF\xBD"},
-    {0xFF8D, "\xEF\xBF\xBD"}, {0xFF8E, "\xEF\xBF\xBD"}, {0xFF8F, "\xEF\xBF\xBD"}, {0xFF90, "\xEF\xBF\xBD"},
-    {0xFF9A, "\xEF\xBF\xBD"}, {0xFF9D, "\xEF\xBF\xBD"}, {0xFF9E, "\xEF\xBF\xBD"},
+    {0xF6DE, "\xE1\xB9\x8F"}, {0xF8EC, "\xC7\xBF"}, {0xFADE, "\xE1\xB9\xB9"}, {0xFCCC, "\xC7\x9C"},
+    {0xFCEC, "\xC7\x98"}, {0xFDCC, "\xE1\xBB\xAB"}, {0xFDD2, "\xE1\xBB\xAD"}, {0xFDDE, "\xE1\xBB\xAF"},
+    {0xFDEC, "\xE1\xBB\xA9"}, {0xFDF2, "\xE1\xBB\xB1"},
+    {0, nullptr}};
+const CodePageSequence kTriples1258[] = {
     {0, nullptr}};
 
 }  // namespace
 
 const CodePageTable kCodePageTables[] = {
-    {437, true, kSingles437, kPairs437, sizeof kPairs437 / sizeof kPairs437[0] - 1},
-    {737, true, kSingles737, kPairs737, sizeof kPairs737 / sizeof kPairs737[0] - 1},
-    {775, true, kSingles775, kPairs775, sizeof kPairs775 / sizeof kPairs775[0] - 1},
-    {850, true, kSingles850, kPairs850, sizeof kPairs850 / sizeof kPairs850[0] - 1},
-    {852, true, kSingles852, kPairs852, sizeof kPairs852 / sizeof kPairs852[0] - 1},
-    {855, true, kSingles855, kPairs855, sizeof kPairs855 / sizeof kPairs855[0] - 1},
-    {857, true, kSingles857, kPairs857, sizeof kPairs857 / sizeof kPairs857[0] - 1},
-    {858, true, kSingles858, kPairs858, sizeof kPairs858 / sizeof kPairs858[0] - 1},
-    {860, true, kSingles860, kPairs860, sizeof kPairs860 / sizeof kPairs860[0] - 1},
-    {861, true, kSingles861, kPairs861, sizeof kPairs861 / sizeof kPairs861[0] - 1},
-    {862, true, kSingles862, kPairs862, sizeof kPairs862 / sizeof kPairs862[0] - 1},
-    {863, true, kSingles863, kPairs863, sizeof kPairs863 / sizeof kPairs863[0] - 1},
-    {864, false, kSingles864, kPairs864, sizeof kPairs864 / sizeof kPairs864[0] - 1},
-    {865, true, kSingles865, kPairs865, sizeof kPairs865 / sizeof kPairs865[0] - 1},
-    {866, true, kSingles866, kPairs866, sizeof kPairs866 / sizeof kPairs866[0] - 1},
-    {869, true, kSingles869, kPairs869, sizeof kPairs869 / sizeof kPairs869[0] - 1},
-    {874, true, kSingles874, kPairs874, sizeof kPairs874 / sizeof kPairs874[0] - 1},
-    {932, true, kSingles932, kPairs932, sizeof kPairs932 / sizeof kPairs932[0] - 1},
-    {936, true, kSingles936, kPairs936, sizeof kPairs936 / sizeof kPairs936[0] - 1},
-    {950, true, kSingles950, kPairs950, sizeof kPairs950 / sizeof kPairs950[0] - 1},
-    {1250, true, kSingles1250, kPairs1250, sizeof kPairs1250 / sizeof kPairs1250[0] - 1},
-    {1251, true, kSingles1251, kPairs1251, sizeof kPairs1251 / sizeof kPairs1251[0] - 1},
-    {1252, true, kSingles1252, kPairs1252, sizeof kPairs1252 / sizeof kPairs1252[0] - 1},
-    {1253, true, kSingles1253, kPairs1253, sizeof kPairs1253 / sizeof kPairs1253[0] - 1},
-    {1254, true, kSingles1254, kPairs1254, sizeof kPairs1254 / sizeof kPairs1254[0] - 1},
-    {1256, true, kSingles1256, kPairs1256, sizeof kPairs1256 / sizeof kPairs1256[0] - 1},
-    {1257, true, kSingles1257, kPairs1257, sizeof kPairs1257 / sizeof kPairs1257[0] - 1},
-    {1258, true, kSingles1258, kPairs1258, sizeof kPairs1258 / sizeof kPairs1258[0] - 1},
+    {437, true, kSingles437, kPairs437, sizeof kPairs437 / sizeof kPairs437[0] - 1, kTriples437,
+     sizeof kTriples437 / sizeof kTriples437[0] - 1},
+    {737, true, kSingles737, kPairs737, sizeof kPairs737 / sizeof kPairs737[0] - 1, kTriples737,
+     sizeof kTriples737 / sizeof kTriples737[0] - 1},
+    {775, true, kSingles775, kPairs775, sizeof kPairs775 / sizeof kPairs775[0] - 1, kTriples775,
+     sizeof kTriples775 / sizeof kTriples775[0] - 1},
+    {850, true, kSingles850, kPairs850, sizeof kPairs850 / sizeof kPairs850[0] - 1, kTriples850,
+     sizeof kTriples850 / sizeof kTriples850[0] - 1},
+    {852, true, kSingles852, kPairs852, sizeof kPairs852 / sizeof kPairs852[0] - 1, kTriples852,
+     sizeof kTriples852 / sizeof kTriples852[0] - 1},
+    {855, true, kSingles855, kPairs855, sizeof kPairs855 / sizeof kPairs855[0] - 1, kTriples855,
+     sizeof kTriples855 / sizeof kTriples855[0] - 1},
+    {857, true, kSingles857, kPairs857, sizeof kPairs857 / sizeof kPairs857[0] - 1, kTriples857,
+     sizeof kTriples857 / sizeof kTriples857[0] - 1},
+    {858, true, kSingles858, kPairs858, sizeof kPairs858 / sizeof kPairs858[0] - 1, kTriples858,
+     sizeof kTriples858 / sizeof kTriples858[0] - 1},
+    {860, true, kSingles860, kPairs860, sizeof kPairs860 / sizeof kPairs860[0] - 1, kTriples860,
+     sizeof kTriples860 / sizeof kTriples860[0] - 1},
+    {861, true, kSingles861, kPairs861, sizeof kPairs861 / sizeof kPairs861[0] - 1, kTriples861,
+     sizeof kTriples861 / sizeof kTriples861[0] - 1},
+    {862, true, kSingles862, kPairs862, sizeof kPairs862 / sizeof kPairs862[0] - 1, kTriples862,
+     sizeof kTriples862 / sizeof kTriples862[0] - 1},
+    {863, true, kSingles863, kPairs863, sizeof kPairs863 / sizeof kPairs863[0] - 1, kTriples863,
+     sizeof kTriples863 / sizeof kTriples863[0] - 1},
+    {864, false, kSingles864, kPairs864, sizeof kPairs864 / sizeof kPairs864[0] - 1, kTriples864,
+     sizeof kTriples864 / sizeof kTriples864[0] - 1},
+    {865, true, kSingles865, kPairs865, sizeof kPairs865 / sizeof kPairs865[0] - 1, kTriples865,
+     sizeof kTriples865 / sizeof kTriples865[0] - 1},
+    {866, true, kSingles866, kPairs866, sizeof kPairs866 / sizeof kPairs866[0] - 1, kTriples866,
+     sizeof kTriples866 / sizeof kTriples866[0] - 1},
+    {869, true, kSingles869, kPairs869, sizeof kPairs869 / sizeof kPairs869[0] - 1, kTriples869,
+     sizeof kTriples869 / sizeof kTriples869[0] - 1},
+    {874, true, kSingles874, kPairs874, sizeof kPairs874 / sizeof kPairs874[0] - 1, kTriples874,
+     sizeof kTriples874 / sizeof kTriples874[0] - 1},
+    {932, true, kSingles932, kPairs932, sizeof kPairs932 / sizeof kPairs932[0] - 1, kTriples932,
+     sizeof kTriples932 / sizeof kTriples932[0] - 1},
+    {936, true, kSingles936, kPairs936, sizeof kPairs936 / sizeof kPairs936[0] - 1, kTriples936,
+     sizeof kTriples936 / sizeof kTriples936[0] - 1},
+    {950, true, kSingles950, kPairs950, sizeof kPairs950 / sizeof kPairs950[0] - 1, kTriples950,
+     sizeof kTriples950 / sizeof kTriples950[0] - 1},
+    {1250, true, kSingles1250, kPairs1250, sizeof kPairs1250 / sizeof kPairs1250[0] - 1, kTriples1250,
+     sizeof kTriples1250 / sizeof kTriples1250[0] - 1},
+    {1251, true, kSingles1251, kPairs1251, sizeof kPairs1251 / sizeof kPairs1251[0] - 1, kTriples1251,
+     sizeof kTriples1251 / sizeof kTriples1251[0] - 1},
+    {1252, true, kSingles1252, kPairs1252, sizeof kPairs1252 / sizeof kPairs1252[0] - 1, kTriples1252,
+     sizeof kTriples1252 / sizeof kTriples1252[0] - 1},
+    {1253, true, kSingles1253, kPairs1253, sizeof kPairs1253 / sizeof kPairs1253[0] - 1, kTriples1253,
+     sizeof kTriples1253 / sizeof kTriples1253[0] - 1},
+    {1254, true, kSingles1254, kPairs1254, sizeof kPairs1254 / sizeof kPairs1254[0] - 1, kTriples1254,
+     sizeof kTriples1254 / sizeof kTriples1254[0] - 1},
+    {1255, true, kSingles1255, kPairs1255, sizeof kPairs1255 / sizeof kPairs1255[0] - 1, kTriples1255,
+     sizeof kTriples1255 / sizeof kTriples1255[0] - 1},
+    {1256, true, kSingles1256, kPairs1256, sizeof kPairs1256 / sizeof kPairs1256[0] - 1, kTriples1256,
+     sizeof kTriples1256 / sizeof kTriples1256[0] - 1},
+    {1257, true, kSingles1257, kPairs1257, sizeof kPairs1257 / sizeof kPairs1257[0] - 1, kTriples1257,
+     sizeof kTriples1257 / sizeof kTriples1257[0] - 1},
+    {1258, true, kSingles1258, kPairs1258, sizeof kPairs1258 / sizeof kPairs1258[0] - 1, kTriples1258,
+     sizeof kTriples1258 / sizeof kTriples1258[0] - 1},
 };
 
-const int kCodePageTableCount = 28;
+const int kCodePageTableCount = 29;
 
 }  // namespace tabulex::engine
