@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,19 @@ int usage() {
   return 2;
 }
 
-// Tabs and line breaks inside a value would break the row layout.
-std::string cell(std::string text) {
-  for (char& c : text)
+// Tabs and line breaks inside a value would break the row layout: those
+// appended to `out` from `start` on become spaces.
+void blankSeparators(std::string& out, std::size_t start) {
+  for (std::size_t i = start; i < out.size(); ++i) {
+    char& c = out[i];
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return text;
+  }
+}
+
+void appendCell(std::string& out, const std::string& text) {
+  const std::size_t start = out.size();
+  out += text;
+  blankSeparators(out, start);
 }
 
 // Ctrl+C or a kill: the run says so and ends with 128 + the signal's number.
@@ -76,26 +83,36 @@ int main(int argc, char** argv) {
   try {
     const tabulex::engine::Engine engine;
     const auto result = engine.execute(folder, statement, passwords);
-    std::ostringstream out;
-    for (std::size_t c = 0; c < result->columnCount(); ++c) out << (c ? "\t" : "") << cell(result->columns[c].name);
-    out << '\n';
     // The first failed write (a full disk, a file-size limit) ends the run
     // with its reason.
     int writeError = 0;
     const auto put = [&writeError](const std::string& text) {
       if (!writeError && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) writeError = errno ? errno : EIO;
     };
-    put(out.str());
-    std::string line;
-    for (std::size_t r = 0; r < result->rowCount && !writeError; ++r) {
-      line.clear();
-      for (std::size_t c = 0; c < result->columnCount(); ++c) {
-        if (c) line += '\t';
-        line += cell(tabulex::engine::sql::cellText(result->columns[c], r));
-      }
-      line += '\n';
-      put(line);
+    // One buffer for the whole output, written out in large pieces: no string
+    // per cell, no write call per line.
+    constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+    std::string out;
+    out.reserve(kFlushAt + 4096);
+    for (std::size_t c = 0; c < result->columnCount(); ++c) {
+      if (c) out += '\t';
+      appendCell(out, result->columns[c].name);
     }
+    out += '\n';
+    for (std::size_t r = 0; r < result->rowCount && !writeError; ++r) {
+      for (std::size_t c = 0; c < result->columnCount(); ++c) {
+        if (c) out += '\t';
+        const std::size_t start = out.size();
+        tabulex::engine::sql::appendCellText(out, result->columns[c], r);
+        if (result->columns[c].type == tabulex::engine::DataType::Text) blankSeparators(out, start);
+      }
+      out += '\n';
+      if (out.size() >= kFlushAt) {
+        put(out);
+        out.clear();
+      }
+    }
+    put(out);
     if (!writeError && std::fflush(stdout) != 0) writeError = errno ? errno : EIO;
     if (writeError) {
       std::cerr << "tabulex-sql: no se puede escribir el resultado: " << tabulex::systemErrorText(writeError) << '\n';
