@@ -8,4 +8,5 @@ if(NOT TARGET PkgConfig::PXLIB)
 endif()
 find_package(Threads REQUIRED)
 add_compile_options(-Wall -Wextra)
+set(CMAKE_AUTOMOC OFF)  # no Qt here
 add_subdirectory(src/platform/engine)
