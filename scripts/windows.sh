@@ -176,6 +176,9 @@ package() {
   mkdir -p dist
   cp LICENSE "$stage/LICENSE.txt"
   cp packaging/windows/tabulex.ico "$stage/tabulex.ico"
+  # Qt's own dialogs in Spanish: the program looks for translations/ beside itself first.
+  mkdir -p "$stage/translations"
+  cp /usr/share/qt6/translations/qtbase_es.qm "$stage/translations/"
   # The uninstaller removes exactly the staged files and folders, deepest first.
   ( cd "$stage" && {
       find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
