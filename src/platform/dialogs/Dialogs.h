@@ -20,6 +20,8 @@ class Dialogs {
   virtual void information(QWidget* parent, const QString& text) = 0;  // no icon
   virtual void warning(QWidget* parent, const QString& text) = 0;      // warning icon
   virtual void error(QWidget* parent, const QString& text) = 0;        // error icon
+  // A question with the buttons "Sí" and "No" (the default); true for "Sí".
+  virtual bool question(QWidget* parent, const QString& text) = 0;
 
   // File-open dialog without a type filter; an empty result means cancelled.
   virtual QString openFileName(QWidget* parent) = 0;

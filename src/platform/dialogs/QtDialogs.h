@@ -10,6 +10,7 @@ class QtDialogs : public Dialogs {
   void information(QWidget* parent, const QString& text) override;
   void warning(QWidget* parent, const QString& text) override;
   void error(QWidget* parent, const QString& text) override;
+  bool question(QWidget* parent, const QString& text) override;
   QString openFileName(QWidget* parent) override;
   SaveAnswer saveFileName(QWidget* parent, const SaveRequest& request) override;
   int execModal(QDialog* dialog) override;

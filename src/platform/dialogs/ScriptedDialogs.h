@@ -18,7 +18,7 @@ namespace tabulex {
 // fails the test instead of being answered by chance.
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { Information, Warning, Error };
+  enum class Kind { Information, Warning, Error, Question };
   struct Message {
     Kind kind;
     QString title;  // the application's title at the time
@@ -48,6 +48,9 @@ class ScriptedDialogs : public Dialogs {
 
   // Answers, consumed in order.
   void queueOpenFileName(const QString& path) { openAnswers_.push_back(path); }  // "" = cancel
+  // The answer to the next question: true for "Sí". The question is recorded
+  // among the messages.
+  void queueQuestion(bool yes) { questionAnswers_.push_back(yes); }
   void queueSave(const SaveScript& script);
   void queueSave(std::function<SaveAnswer(const SaveRequest&)> answer) { saveAnswers_.push_back(std::move(answer)); }
   // The callback may set the dialog's controls; its result is execModal's.
@@ -70,6 +73,7 @@ class ScriptedDialogs : public Dialogs {
   void information(QWidget* parent, const QString& text) override;
   void warning(QWidget* parent, const QString& text) override;
   void error(QWidget* parent, const QString& text) override;
+  bool question(QWidget* parent, const QString& text) override;
   QString openFileName(QWidget* parent) override;
   SaveAnswer saveFileName(QWidget* parent, const SaveRequest& request) override;
   int execModal(QDialog* dialog) override;
@@ -79,6 +83,7 @@ class ScriptedDialogs : public Dialogs {
   void record(Kind kind, const QString& text);
 
   std::deque<QString> openAnswers_;
+  std::deque<bool> questionAnswers_;
   std::deque<std::function<SaveAnswer(const SaveRequest&)>> saveAnswers_;
   std::deque<std::function<int(QDialog*)>> modalAnswers_;
   std::deque<std::function<void(QPrinter*)>> previewAnswers_;

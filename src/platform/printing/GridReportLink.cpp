@@ -1,6 +1,6 @@
 #include "GridReportLink.h"
 
-#include "ReportRenderer.h"
+#include "GridReportPages.h"
 
 namespace tabulex {
 
@@ -11,9 +11,9 @@ GridContent GridReportLink::content() const {
   return grid;
 }
 
-int GridReportLink::paint(QPrinter& printer, const QDateTime& printedAt) const {
-  const GridContent grid = content();
-  return ReportRenderer(grid, ReportTitle, PrinterPage).print(printer, printedAt);
+std::unique_ptr<ReportPages> GridReportLink::prepareBody(const tabulex::PrinterPage& page,
+                                                         const PageGeometry& geometry) const {
+  return std::make_unique<GridReportPages>(content(), ReportTitle, Design, page, geometry);
 }
 
 }  // namespace tabulex

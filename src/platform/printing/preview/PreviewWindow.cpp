@@ -1,0 +1,324 @@
+#include "PreviewWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "Dialogs.h"
+#include "ErrorReport.h"
+#include "OutputProgress.h"
+#include "PageGeometry.h"
+#include "PageSetupDialog.h"
+#include "PageView.h"
+#include "PreviewHelp.h"
+#include "PrintingError.h"
+#include "ReportLink.h"
+#include "ReportOutput.h"
+#include "ReportPages.h"
+#include "ThumbnailModel.h"
+
+namespace tabulex {
+
+namespace {
+
+// A file name made of the report's name: characters no file system takes
+// (the date separator among them) become hyphens.
+QString fileNameOf(const QString& name) {
+  QString clean;
+  for (const QChar c : name) clean += QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32 ? QChar('-') : c;
+  clean = clean.simplified();
+  return clean.isEmpty() ? QStringLiteral("Informe") : clean;
+}
+
+}  // namespace
+
+QString& PreviewWindow::lastPdfFolder() {
+  static QString folder;
+  return folder;
+}
+
+PreviewWindow::PreviewWindow(ReportLink& link, QPrinter& printer, QWidget* parent)
+    : QDialog(parent), link_(link), printer_(printer) {
+  setObjectName(QStringLiteral("PreviewWindow"));
+  setWindowTitle(QStringLiteral("Vista preliminar"));
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+  setSizeGripEnabled(true);
+
+  auto* bar = new QToolBar;
+  bar->setObjectName(QStringLiteral("PreviewToolBar"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  addCommand(bar, QStringLiteral("print"), QStringLiteral("Imprimir..."), QStringLiteral("Imprimir el informe"),
+             QKeySequence::Print);
+  connect(action(QStringLiteral("print")), &QAction::triggered, this, &PreviewWindow::printReport);
+  addCommand(bar, QStringLiteral("pdf"), QStringLiteral("PDF..."), QStringLiteral("Guardar el informe como PDF"));
+  connect(action(QStringLiteral("pdf")), &QAction::triggered, this, &PreviewWindow::savePdf);
+  addCommand(bar, QStringLiteral("pageSetup"), QStringLiteral("Configurar página..."),
+             QStringLiteral("Papel, orientación, márgenes, encabezado y pie, escala"));
+  connect(action(QStringLiteral("pageSetup")), &QAction::triggered, this, &PreviewWindow::pageSetup);
+  QAction* margins = addCommand(bar, QStringLiteral("margins"), QStringLiteral("Márgenes"),
+                                QStringLiteral("Mostrar los márgenes; arrástrelos para moverlos"));
+  margins->setCheckable(true);
+  margins->setChecked(true);
+  bar->addSeparator();
+
+  addCommand(bar, QStringLiteral("first"), QStringLiteral("|<"), QStringLiteral("Primera página"));
+  addCommand(bar, QStringLiteral("previous"), QStringLiteral("<"), QStringLiteral("Página anterior"));
+  pageBox_ = new QSpinBox;
+  pageBox_->setObjectName(QStringLiteral("pageNumber"));
+  pageBox_->setToolTip(QStringLiteral("Número de página"));
+  pageBox_->setKeyboardTracking(false);
+  bar->addWidget(pageBox_);
+  pageTotal_ = new QLabel;
+  pageTotal_->setObjectName(QStringLiteral("pageTotal"));
+  bar->addWidget(pageTotal_);
+  addCommand(bar, QStringLiteral("next"), QStringLiteral(">"), QStringLiteral("Página siguiente"));
+  addCommand(bar, QStringLiteral("last"), QStringLiteral(">|"), QStringLiteral("Última página"));
+  bar->addSeparator();
+
+  zoomBox_ = new QComboBox;
+  zoomBox_->setObjectName(QStringLiteral("zoom"));
+  zoomBox_->setToolTip(QStringLiteral("Zoom"));
+  zoomBox_->addItem(QStringLiteral("Página completa"), -1);
+  zoomBox_->addItem(QStringLiteral("Ancho de página"), -2);
+  for (int z : {10, 25, 50, 75, 100, 150, 200, 300, 400}) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
+  bar->addWidget(zoomBox_);
+  addCommand(bar, QStringLiteral("onePage"), QStringLiteral("Una página"), QStringLiteral("Una página a la vez"));
+  addCommand(bar, QStringLiteral("twoPages"), QStringLiteral("Dos páginas"), QStringLiteral("Dos páginas lado a lado"));
+  addCommand(bar, QStringLiteral("severalPages"), QStringLiteral("Varias páginas"),
+             QStringLiteral("Cuatro páginas lado a lado"));
+  QAction* thumbs = addCommand(bar, QStringLiteral("thumbnails"), QStringLiteral("Miniaturas"),
+                               QStringLiteral("Mostrar las miniaturas de las páginas"));
+  thumbs->setCheckable(true);
+  bar->addSeparator();
+  addCommand(bar, QStringLiteral("help"), QStringLiteral("Ayuda"), QStringLiteral("Comandos y teclas de la vista preliminar"),
+             QKeySequence::HelpContents);
+  connect(action(QStringLiteral("help")), &QAction::triggered, this, &PreviewWindow::showHelp);
+  addCommand(bar, QStringLiteral("close"), QStringLiteral("Cerrar"), QStringLiteral("Cerrar la vista preliminar"));
+  connect(action(QStringLiteral("close")), &QAction::triggered, this, &QDialog::reject);
+
+  view_ = new PageView;
+  thumbnails_ = new ThumbnailModel(this);
+  thumbnailList_ = new QListView;
+  thumbnailList_->setObjectName(QStringLiteral("thumbnailList"));
+  thumbnailList_->setModel(thumbnails_);
+  thumbnailList_->setUniformItemSizes(true);
+  thumbnailList_->setViewMode(QListView::ListMode);
+  thumbnailList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  thumbnailList_->setVisible(false);
+  auto* split = new QSplitter;
+  split->addWidget(thumbnailList_);
+  split->addWidget(view_);
+  split->setStretchFactor(1, 1);
+
+  status_ = new QStatusBar;
+  status_->setObjectName(QStringLiteral("status"));
+  pageStatus_ = new QLabel;
+  status_->addPermanentWidget(pageStatus_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(bar);
+  layout->addWidget(split, 1);
+  layout->addWidget(status_);
+
+  connect(action(QStringLiteral("first")), &QAction::triggered, this, [this] { view_->goToPage(0); });
+  connect(action(QStringLiteral("previous")), &QAction::triggered, this,
+          [this] { view_->goToPage(view_->currentPage() - view_->columns()); });
+  connect(action(QStringLiteral("next")), &QAction::triggered, this,
+          [this] { view_->goToPage(view_->currentPage() + view_->columns()); });
+  connect(action(QStringLiteral("last")), &QAction::triggered, this,
+          [this] { view_->goToPage(pages_->pageCount() - 1); });
+  connect(pageBox_, &QSpinBox::valueChanged, this, [this](int page) {
+    if (page - 1 != view_->currentPage()) view_->goToPage(page - 1);
+  });
+  connect(view_, &PageView::currentPageChanged, this, [this] { updatePageBox(); });
+  connect(zoomBox_, &QComboBox::activated, this, [this](int index) {
+    const int z = zoomBox_->itemData(index).toInt();
+    view_->setZoom(z == -1 ? PageView::WholePage : z == -2 ? PageView::PageWidth : PageView::Percent, z);
+  });
+  connect(view_, &PageView::zoomChanged, this, [this] {
+    const int data = view_->zoomMode() == PageView::WholePage ? -1
+                     : view_->zoomMode() == PageView::PageWidth ? -2
+                                                                : view_->zoomPercent();
+    int index = zoomBox_->findData(data);
+    if (index < 0) {
+      zoomBox_->addItem(QStringLiteral("%1%").arg(data), data);
+      index = zoomBox_->count() - 1;
+    }
+    zoomBox_->setCurrentIndex(index);
+  });
+  connect(action(QStringLiteral("onePage")), &QAction::triggered, this, [this] { view_->setColumns(1); });
+  connect(action(QStringLiteral("twoPages")), &QAction::triggered, this, [this] { view_->setColumns(2); });
+  connect(action(QStringLiteral("severalPages")), &QAction::triggered, this, [this] { view_->setColumns(4); });
+  connect(thumbs, &QAction::toggled, this, &PreviewWindow::setThumbnailsShown);
+  connect(thumbnailList_, &QListView::clicked, this, [this](const QModelIndex& index) { view_->goToPage(index.row()); });
+  connect(margins, &QAction::toggled, this, [this](bool shown) { view_->setMarginLines(shown, QColor(0x40, 0x70, 0xd0)); });
+  connect(view_, &PageView::marginDragging, this, [this](const QString& text) { status_->showMessage(text); });
+  connect(view_, &PageView::marginMoved, this, &PreviewWindow::moveMargin);
+
+  const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  resize(std::min(1100, screen.width() - 40), std::min(820, screen.height() - 40));
+  pages_ = link_.prepare();
+  view_->setPages(pages_.get());
+  thumbnails_->setPages(pages_.get());
+  thumbnailList_->setIconSize(thumbnails_->thumbnailSize());
+  updatePageBox();
+  view_->setFocus();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+QAction* PreviewWindow::addCommand(QToolBar* bar, const QString& name, const QString& text, const QString& tip,
+                                   const QKeySequence& key) {
+  auto* act = new QAction(text, this);
+  act->setObjectName(name);
+  act->setToolTip(tip);
+  if (!key.isEmpty()) {
+    act->setShortcut(key);
+    act->setShortcutContext(Qt::WindowShortcut);
+  }
+  bar->addAction(act);
+  return act;
+}
+
+QAction* PreviewWindow::action(const QString& name) const { return findChild<QAction*>(name); }
+
+void PreviewWindow::updatePageBox() {
+  const int count = pages_ ? pages_->pageCount() : 0;
+  const QSignalBlocker block(pageBox_);
+  pageBox_->setRange(1, std::max(1, count));
+  pageBox_->setValue(view_->currentPage() + 1);
+  pageTotal_->setText(QStringLiteral(" de %1 ").arg(count));
+  pageStatus_->setText(QStringLiteral("Página %1 de %2").arg(view_->currentPage() + 1).arg(count));
+  if (thumbnailList_->isVisible()) thumbnailList_->setCurrentIndex(thumbnails_->index(view_->currentPage()));
+}
+
+void PreviewWindow::rebuild() {
+  const int page = view_->currentPage();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::unique_ptr<ReportPages> fresh;
+  try {
+    fresh = link_.prepare();
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  view_->setPages(fresh.get(), page);
+  thumbnails_->setPages(fresh.get());
+  thumbnailList_->setIconSize(thumbnails_->thumbnailSize());
+  pages_ = std::move(fresh);
+  updatePageBox();
+}
+
+void PreviewWindow::setThumbnailsShown(bool shown) {
+  thumbnailList_->setVisible(shown);
+  if (shown) {
+    thumbnailList_->setMinimumWidth(thumbnails_->thumbnailSize().width() + 40);
+    thumbnailList_->setCurrentIndex(thumbnails_->index(view_->currentPage()));
+  }
+}
+
+bool PreviewWindow::confirmPages(int count) {
+  if (count <= kAskAbovePages) return true;
+  return Dialogs::instance().question(this, QStringLiteral("Se imprimirán %1 páginas. ¿Continuar?").arg(count));
+}
+
+void PreviewWindow::printReport() {
+  QPrintDialog dialog(&printer_, this);
+  dialog.setWindowTitle(QStringLiteral("Imprimir"));
+  dialog.setMinMax(1, pages_->pageCount());
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  if (Dialogs::instance().execModal(&dialog) != QDialog::Accepted) return;
+  int count = pages_->pageCount();
+  if (printer_.printRange() == QPrinter::PageRange && printer_.fromPage() > 0) {
+    count = std::max(1, std::min(printer_.toPage(), count) - printer_.fromPage() + 1);
+  }
+  if (!confirmPages(count)) return;
+  try {
+    OutputProgress progress(this, QStringLiteral("Imprimiendo"));
+    printer_.setColorMode(link_.PrinterPage.GrayShading ? QPrinter::GrayScale : QPrinter::Color);
+    printer_.setDocName(link_.documentName());
+    ReportOutput::print(*pages_, printer_, std::ref(progress));
+  } catch (const std::exception& e) {
+    reportError(e, this);
+  }
+}
+
+void PreviewWindow::savePdf() {
+  QString folder = lastPdfFolder();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  Dialogs::SaveRequest request;
+  request.fileName = QDir(folder).filePath(fileNameOf(link_.documentName()) + QStringLiteral(".pdf"));
+  request.filter = QStringLiteral("PDF|*.pdf");
+  const Dialogs::SaveAnswer answer = Dialogs::instance().saveFileName(this, request);
+  if (!answer.accepted || answer.path.isEmpty()) return;
+  QString path = answer.path;
+  if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+  lastPdfFolder() = QFileInfo(path).absolutePath();
+  if (!confirmPages(pages_->pageCount())) return;
+  try {
+    OutputProgress progress(this, QStringLiteral("Guardando PDF"));
+    ReportOutput::writePdf(*pages_, path, link_.documentName(), std::ref(progress));
+  } catch (const std::exception& e) {
+    reportError(e, this);
+  }
+}
+
+void PreviewWindow::pageSetup() {
+  const QList<QPageSize> papers = QPrinterInfo(printer_).supportedPageSizes();
+  PageSetupDialog dialog(
+      link_.PrinterPage, papers,
+      [this](const PrinterPage& candidate) {
+        try {
+          link_.prepare(candidate);
+          return QString();
+        } catch (const PrintingError& e) {
+          return QString::fromStdString(e.what());
+        }
+      },
+      this);
+  if (Dialogs::instance().execModal(&dialog) != QDialog::Accepted) return;
+  link_.PrinterPage = dialog.page();
+  rebuild();
+}
+
+void PreviewWindow::moveMargin(int side, int thousandths) {
+  PrinterPage page = link_.PrinterPage;
+  int* margin[] = {&page.Margins.Left, &page.Margins.Top, &page.Margins.Right, &page.Margins.Bottom};
+  *margin[side] = thousandths;
+  try {
+    link_.prepare(page);
+  } catch (const PrintingError& e) {
+    Dialogs::instance().warning(this, QString::fromStdString(e.what()));
+    view_->viewport()->update();
+    return;
+  }
+  link_.PrinterPage = page;
+  rebuild();
+}
+
+void PreviewWindow::showHelp() {
+  PreviewHelp help(this);
+  Dialogs::instance().execModal(&help);
+}
+
+}  // namespace tabulex
