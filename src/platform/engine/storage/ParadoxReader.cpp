@@ -14,6 +14,7 @@
 #include "ParadoxDecoder.h"
 #include "ParadoxHeader.h"
 #include "PxlibCrypt.h"
+#include "SystemErrorText.h"
 
 namespace tabulex::engine {
 
@@ -24,7 +25,7 @@ constexpr std::size_t kMaxBlockSize = 32 * 1024;
 class File {
  public:
   File(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {
-    if (!f_) throw EngineError("No se puede abrir la tabla " + path + ": " + std::strerror(errno));
+    if (!f_) throw EngineError("No se puede abrir la tabla " + path + ": " + systemErrorText(errno));
   }
   ~File() { std::fclose(f_); }
   File(const File&) = delete;
@@ -42,10 +43,10 @@ PageBuffer readWholeFile(const std::string& path, std::size_t& size) {
   if (!std::filesystem::is_regular_file(path, ec))
     throw EngineError("No se puede abrir la tabla " + path + ": no es un archivo");
   File file(path);
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) throw EngineError("No se puede leer la tabla " + path + ": " + std::strerror(errno));
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) throw EngineError("No se puede leer la tabla " + path + ": " + systemErrorText(errno));
   const long length = std::ftell(file.get());
   if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
-    throw EngineError("No se puede leer la tabla " + path + ": " + std::strerror(errno));
+    throw EngineError("No se puede leer la tabla " + path + ": " + systemErrorText(errno));
   PageBuffer data(static_cast<std::size_t>(length) + kMaxBlockSize);
   size = std::fread(data.data(), 1, static_cast<std::size_t>(length), file.get());
   if (size != static_cast<std::size_t>(length))

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
+
+#include "SystemErrorText.h"
 
 namespace tabulex {
 
@@ -23,42 +23,7 @@ FileCreationError::FileCreationError(const QString& path, const QString& reason)
     : std::runtime_error(message(path, reason)) {}
 
 QString FileCreationError::systemReason(int errnum) {
-  // The user interface is Spanish whatever the process locale is, so the
-  // reasons a save can meet are named here; anything rarer falls back to the
-  // C library's text.
-  switch (errnum) {
-    case EACCES:
-    case EPERM:
-      return QStringLiteral("Permiso denegado");
-    case ENOENT:
-      return QStringLiteral("No existe el archivo o el directorio");
-    case ENOTDIR:
-      return QStringLiteral("No es un directorio");
-    case EISDIR:
-      return QStringLiteral("Es un directorio");
-    case EROFS:
-      return QStringLiteral("Sistema de archivos de solo lectura");
-    case ENOSPC:
-      return QStringLiteral("No queda espacio en el dispositivo");
-    case EDQUOT:
-      return QStringLiteral("Se ha excedido la cuota de disco");
-    case EFBIG:
-      return QStringLiteral("Archivo demasiado grande");
-    case ENAMETOOLONG:
-      return QStringLiteral("Nombre de archivo demasiado largo");
-    case EMFILE:
-    case ENFILE:
-      return QStringLiteral("Demasiados archivos abiertos");
-    case EIO:
-      return QStringLiteral("Error de entrada/salida");
-    case EBUSY:
-    case ETXTBSY:
-      return QStringLiteral("El archivo está en uso");
-    case EEXIST:
-      return QStringLiteral("El archivo ya existe");
-    default:
-      return QString::fromLocal8Bit(std::strerror(errnum));
-  }
+  return QString::fromStdString(systemErrorText(errnum));
 }
 
 }  // namespace tabulex
