@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QMenu>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -20,14 +23,21 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "BackgroundDialog.h"
+#include "DesignDialog.h"
 #include "Dialogs.h"
+#include "GridReportLink.h"
 #include "ErrorReport.h"
 #include "OutputProgress.h"
 #include "PageGeometry.h"
 #include "PageSetupDialog.h"
 #include "PageView.h"
 #include "PreviewHelp.h"
+#include "PreviewPreferences.h"
+#include "PrintStyles.h"
 #include "PrintingError.h"
+#include "ReportFile.h"
+#include "TextTable.h"
 #include "ReportLink.h"
 #include "ReportOutput.h"
 #include "ReportPages.h"
@@ -75,6 +85,32 @@ PreviewWindow::PreviewWindow(ReportLink& link, QPrinter& printer, QWidget* paren
                                 QStringLiteral("Mostrar los márgenes; arrástrelos para moverlos"));
   margins->setCheckable(true);
   margins->setChecked(true);
+  addCommand(bar, QStringLiteral("background"), QStringLiteral("Fondo..."),
+             QStringLiteral("Color, imagen o marca de agua de las páginas"));
+  connect(action(QStringLiteral("background")), &QAction::triggered, this, &PreviewWindow::pageBackground);
+  auto* styles = new QToolButton;
+  styles->setObjectName(QStringLiteral("styles"));
+  styles->setText(QStringLiteral("Estilos"));
+  styles->setToolTip(QStringLiteral("Estilos de impresión: aplicar, guardar, renombrar, eliminar"));
+  styles->setPopupMode(QToolButton::InstantPopup);
+  stylesMenu_ = new QMenu(styles);
+  stylesMenu_->setObjectName(QStringLiteral("stylesMenu"));
+  styles->setMenu(stylesMenu_);
+  connect(stylesMenu_, &QMenu::aboutToShow, this, &PreviewWindow::fillStylesMenu);
+  bar->addWidget(styles);
+  bar->addSeparator();
+  addCommand(bar, QStringLiteral("openReport"), QStringLiteral("Abrir informe..."),
+             QStringLiteral("Abrir un informe guardado"));
+  connect(action(QStringLiteral("openReport")), &QAction::triggered, this, &PreviewWindow::openReport);
+  // The designer and report files serve grid reports only.
+  if (dynamic_cast<GridReportLink*>(&link_)) {
+    addCommand(bar, QStringLiteral("saveReport"), QStringLiteral("Guardar informe..."),
+               QStringLiteral("Guardar el informe preparado en un archivo"));
+    connect(action(QStringLiteral("saveReport")), &QAction::triggered, this, &PreviewWindow::saveReport);
+    addCommand(bar, QStringLiteral("design"), QStringLiteral("Diseño..."),
+               QStringLiteral("Fuentes, colores y partes del informe"));
+    connect(action(QStringLiteral("design")), &QAction::triggered, this, &PreviewWindow::reportDesign);
+  }
   bar->addSeparator();
 
   addCommand(bar, QStringLiteral("first"), QStringLiteral("|<"), QStringLiteral("Primera página"));
@@ -109,6 +145,9 @@ PreviewWindow::PreviewWindow(ReportLink& link, QPrinter& printer, QWidget* paren
   addCommand(bar, QStringLiteral("help"), QStringLiteral("Ayuda"), QStringLiteral("Comandos y teclas de la vista preliminar"),
              QKeySequence::HelpContents);
   connect(action(QStringLiteral("help")), &QAction::triggered, this, &PreviewWindow::showHelp);
+  addCommand(bar, QStringLiteral("preferences"), QStringLiteral("Preferencias..."),
+             QStringLiteral("Unidades, márgenes y zoom de la vista preliminar"));
+  connect(action(QStringLiteral("preferences")), &QAction::triggered, this, &PreviewWindow::preferences);
   addCommand(bar, QStringLiteral("close"), QStringLiteral("Cerrar"), QStringLiteral("Cerrar la vista preliminar"));
   connect(action(QStringLiteral("close")), &QAction::triggered, this, &QDialog::reject);
 
@@ -169,13 +208,17 @@ PreviewWindow::PreviewWindow(ReportLink& link, QPrinter& printer, QWidget* paren
   connect(action(QStringLiteral("severalPages")), &QAction::triggered, this, [this] { view_->setColumns(4); });
   connect(thumbs, &QAction::toggled, this, &PreviewWindow::setThumbnailsShown);
   connect(thumbnailList_, &QListView::clicked, this, [this](const QModelIndex& index) { view_->goToPage(index.row()); });
-  connect(margins, &QAction::toggled, this, [this](bool shown) { view_->setMarginLines(shown, QColor(0x40, 0x70, 0xd0)); });
+  connect(margins, &QAction::toggled, this,
+          [this](bool shown) { view_->setMarginLines(shown, PreviewPreferences::current().MarginColor); });
   connect(view_, &PageView::marginDragging, this, [this](const QString& text) { status_->showMessage(text); });
   connect(view_, &PageView::marginMoved, this, &PreviewWindow::moveMargin);
 
   const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
   resize(std::min(1100, screen.width() - 40), std::min(820, screen.height() - 40));
   pages_ = link_.prepare();
+  applyPreferences();
+  const int zoom = PreviewPreferences::current().OpenZoom;
+  view_->setZoom(zoom == -1 ? PageView::WholePage : zoom == -2 ? PageView::PageWidth : PageView::Percent, zoom);
   view_->setPages(pages_.get());
   thumbnails_->setPages(pages_.get());
   thumbnailList_->setIconSize(thumbnails_->thumbnailSize());
@@ -299,6 +342,163 @@ void PreviewWindow::pageSetup() {
   if (Dialogs::instance().execModal(&dialog) != QDialog::Accepted) return;
   link_.PrinterPage = dialog.page();
   rebuild();
+}
+
+void PreviewWindow::pageBackground() {
+  BackgroundDialog dialog(link_.PrinterPage.Background, this);
+  if (Dialogs::instance().execModal(&dialog) != QDialog::Accepted) return;
+  link_.PrinterPage.Background = dialog.background();
+  rebuild();
+}
+
+void PreviewWindow::fillStylesMenu() {
+  stylesMenu_->clear();
+  for (const QString& name : PrintStyles::instance().names()) {
+    stylesMenu_->addAction(name, this, [this, name] { applyStyle(name); });
+  }
+  stylesMenu_->addSeparator();
+  stylesMenu_->addAction(QStringLiteral("Guardar estilo actual..."), this, &PreviewWindow::saveStyle);
+  stylesMenu_->addAction(QStringLiteral("Renombrar estilo..."), this, &PreviewWindow::renameStyle);
+  stylesMenu_->addAction(QStringLiteral("Eliminar estilo..."), this, &PreviewWindow::deleteStyle);
+}
+
+void PreviewWindow::applyStyle(const QString& name) {
+  const PrintStyle* style = PrintStyles::instance().find(name);
+  if (!style) return;
+  const PrinterPage oldPage = link_.PrinterPage;
+  auto* grid = dynamic_cast<GridReportLink*>(&link_);
+  const ReportDesign oldDesign = grid ? grid->Design : ReportDesign{};
+  link_.PrinterPage = style->Page;
+  if (grid) grid->Design = style->Design;
+  try {
+    rebuild();
+  } catch (const PrintingError& e) {
+    link_.PrinterPage = oldPage;
+    if (grid) grid->Design = oldDesign;
+    Dialogs::instance().warning(this, QString::fromStdString(e.what()));
+  }
+}
+
+QString PreviewWindow::askText(const QString& title, const QString& label, const QStringList& choices) {
+  QInputDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("StyleInput"));
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(label);
+  dialog.setOkButtonText(QStringLiteral("Aceptar"));
+  dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+  if (!choices.isEmpty()) {
+    dialog.setComboBoxItems(choices);
+    dialog.setComboBoxEditable(false);
+  }
+  if (Dialogs::instance().execModal(&dialog) != QDialog::Accepted) return {};
+  return dialog.textValue().trimmed();
+}
+
+void PreviewWindow::saveStyle() {
+  const QString name = askText(QStringLiteral("Guardar estilo"), QStringLiteral("Nombre del estilo:"));
+  if (name.isEmpty()) return;
+  auto* grid = dynamic_cast<GridReportLink*>(&link_);
+  const QString refusal =
+      PrintStyles::instance().save({name, link_.PrinterPage, grid ? grid->Design : ReportDesign{}});
+  if (!refusal.isEmpty()) Dialogs::instance().warning(this, refusal);
+}
+
+void PreviewWindow::renameStyle() {
+  QStringList names = PrintStyles::instance().names();
+  names.removeAll(PrintStyles::kStandard);
+  if (names.isEmpty()) {
+    Dialogs::instance().information(this, QStringLiteral("No hay estilos guardados."));
+    return;
+  }
+  const QString from = askText(QStringLiteral("Renombrar estilo"), QStringLiteral("Estilo:"), names);
+  if (from.isEmpty()) return;
+  const QString to = askText(QStringLiteral("Renombrar estilo"), QStringLiteral("Nombre nuevo:"));
+  if (to.isEmpty()) return;
+  const QString refusal = PrintStyles::instance().rename(from, to);
+  if (!refusal.isEmpty()) Dialogs::instance().warning(this, refusal);
+}
+
+void PreviewWindow::deleteStyle() {
+  QStringList names = PrintStyles::instance().names();
+  names.removeAll(PrintStyles::kStandard);
+  if (names.isEmpty()) {
+    Dialogs::instance().information(this, QStringLiteral("No hay estilos guardados."));
+    return;
+  }
+  const QString name = askText(QStringLiteral("Eliminar estilo"), QStringLiteral("Estilo:"), names);
+  if (name.isEmpty()) return;
+  const QString refusal = PrintStyles::instance().remove(name);
+  if (!refusal.isEmpty()) Dialogs::instance().warning(this, refusal);
+}
+
+void PreviewWindow::saveReport() {
+  auto* grid = dynamic_cast<GridReportLink*>(&link_);
+  if (!grid) return;
+  QString folder = lastPdfFolder();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  Dialogs::SaveRequest request;
+  request.fileName = QDir(folder).filePath(fileNameOf(link_.documentName()) + QStringLiteral(".tbxi"));
+  request.filter = QStringLiteral("Informe de Tabulex|*.tbxi");
+  const Dialogs::SaveAnswer answer = Dialogs::instance().saveFileName(this, request);
+  if (!answer.accepted || answer.path.isEmpty()) return;
+  QString path = answer.path;
+  if (!path.endsWith(QStringLiteral(".tbxi"), Qt::CaseInsensitive)) path += QStringLiteral(".tbxi");
+  lastPdfFolder() = QFileInfo(path).absolutePath();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    ReportFile::save(*grid, path);
+    QApplication::restoreOverrideCursor();
+  } catch (const std::exception& e) {
+    QApplication::restoreOverrideCursor();
+    reportError(e, this);
+  }
+}
+
+void PreviewWindow::openReport() {
+  const QString path = Dialogs::instance().openFileName(this);
+  if (path.isEmpty()) return;
+  ReportFile::Loaded loaded;
+  try {
+    loaded = ReportFile::load(path);
+  } catch (const std::exception& e) {
+    reportError(e, this);
+    return;
+  }
+  PreviewWindow preview(*loaded.link, printer_, this);
+  preview.setWindowTitle(QStringLiteral("Vista preliminar - %1").arg(QFileInfo(path).fileName()));
+  Dialogs::instance().execModal(&preview);
+}
+
+void PreviewWindow::reportDesign() {
+  auto* grid = dynamic_cast<GridReportLink*>(&link_);
+  if (!grid) return;
+  DesignDialog dialog(grid->Design, grid->ReportTitle, this);
+  if (Dialogs::instance().execModal(&dialog) != QDialog::Accepted) return;
+  const ReportDesign oldDesign = grid->Design;
+  const tabulex::ReportTitle oldTitle = grid->ReportTitle;
+  grid->Design = dialog.design();
+  grid->ReportTitle = dialog.title();
+  try {
+    rebuild();
+  } catch (const PrintingError& e) {
+    grid->Design = oldDesign;
+    grid->ReportTitle = oldTitle;
+    Dialogs::instance().warning(this, QString::fromStdString(e.what()));
+  }
+}
+
+void PreviewWindow::applyPreferences() {
+  const PreviewPreferences& p = PreviewPreferences::current();
+  action(QStringLiteral("margins"))->setChecked(p.ShowMargins);
+  view_->setMarginLines(p.ShowMargins, p.MarginColor);
+  view_->setInches(p.Inches);
+}
+
+void PreviewWindow::preferences() {
+  PreferencesDialog dialog(PreviewPreferences::current(), this);
+  if (Dialogs::instance().execModal(&dialog) != QDialog::Accepted) return;
+  PreviewPreferences::current() = dialog.preferences();
+  applyPreferences();
 }
 
 void PreviewWindow::moveMargin(int side, int thousandths) {

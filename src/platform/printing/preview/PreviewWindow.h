@@ -6,6 +6,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QListView;
+class QMenu;
 class QPrinter;
 class QSpinBox;
 class QStatusBar;
@@ -38,6 +39,15 @@ class PreviewWindow : public QDialog {
   void printReport();
   void savePdf();
   void pageSetup();
+  void pageBackground();
+  void preferences();
+  void reportDesign();
+  void saveReport();
+  void openReport();
+  void applyStyle(const QString& name);
+  void saveStyle();
+  void renameStyle();
+  void deleteStyle();
   void showHelp();
   void setThumbnailsShown(bool shown);
 
@@ -51,6 +61,10 @@ class PreviewWindow : public QDialog {
   bool confirmPages(int count);
   void updatePageBox();
   void moveMargin(int side, int thousandths);
+  void applyPreferences();
+  void fillStylesMenu();
+  // A name typed, or one of `choices` picked, in a small input dialog; empty when cancelled.
+  QString askText(const QString& title, const QString& label, const QStringList& choices = {});
 
   ReportLink& link_;
   QPrinter& printer_;
@@ -63,6 +77,7 @@ class PreviewWindow : public QDialog {
   QComboBox* zoomBox_;
   QStatusBar* status_;
   QLabel* pageStatus_;
+  QMenu* stylesMenu_;
 };
 
 }  // namespace tabulex
