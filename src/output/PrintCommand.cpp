@@ -50,13 +50,19 @@ std::optional<QString> PrintCommand::titleWord(int pagePosition) {
   }
 }
 
-void PrintCommand::Imprimir1Click(int pagePosition, const GridSource& grid, const QString& caption) {
+bool PrintCommand::askOptions(TOrientacion& orientation, TTamHoja& paper) const {
   // A fresh dialog every time: earlier choices are not remembered.
   const auto dialog = std::make_unique<TFPreImpresionVista>(window_);
-  if (Dialogs::instance().execModal(dialog.get()) != QDialog::Accepted) return;
-  const TOrientacion orientation = dialog->oriItemIndex() == 0 ? OHHorizontal : OHVertical;
-  const TTamHoja paper = dialog->tamItemIndex() == 0 ? THCarta : THOficio;
-  imprimirGrid(orientation, paper, pagePosition, grid, caption);
+  if (Dialogs::instance().execModal(dialog.get()) != QDialog::Accepted) return false;
+  orientation = dialog->oriItemIndex() == 0 ? OHHorizontal : OHVertical;
+  paper = dialog->tamItemIndex() == 0 ? THCarta : THOficio;
+  return true;
+}
+
+void PrintCommand::Imprimir1Click(int pagePosition, const GridSource& grid, const QString& caption) {
+  TOrientacion orientation;
+  TTamHoja paper;
+  if (askOptions(orientation, paper)) imprimirGrid(orientation, paper, pagePosition, grid, caption);
 }
 
 void PrintCommand::imprimirGrid(TOrientacion v_Orientacion, TTamHoja V_Tam, int pagePosition, const GridSource& grid,
@@ -66,7 +72,25 @@ void PrintCommand::imprimirGrid(TOrientacion v_Orientacion, TTamHoja V_Tam, int 
   if (const auto word = titleWord(pagePosition)) {
     title = *word + caption;
     link.Component = grid;
+    link.Picture = {};
   }
+  preview(v_Orientacion, V_Tam, title);
+}
+
+void PrintCommand::ImprimirImagenClick(const QString& title, const PictureSource& picture) {
+  TOrientacion orientation;
+  TTamHoja paper;
+  if (askOptions(orientation, paper)) imprimirImagen(orientation, paper, title, picture);
+}
+
+void PrintCommand::imprimirImagen(TOrientacion v_Orientacion, TTamHoja V_Tam, const QString& title,
+                                  const PictureSource& picture) {
+  dxPrinter1Link1_.Picture = picture;
+  preview(v_Orientacion, V_Tam, title);
+}
+
+void PrintCommand::preview(TOrientacion v_Orientacion, TTamHoja V_Tam, const QString& title) {
+  GridReportLink& link = dxPrinter1Link1_;
   dxPrinter1_.setCurrentLinkIndex(0);
   PrinterPage& page = link.PrinterPage;
   page.Orientation = v_Orientacion == OHVertical ? poPortrait : poLandscape;

@@ -30,6 +30,12 @@ class PrintCommand {
   void imprimirGrid(TOrientacion v_Orientacion, TTamHoja V_Tam, int pagePosition, const GridSource& grid,
                     const QString& caption);
 
+  // A picture (a chart) printed on one page with `title` as its report title,
+  // through the same options dialog, page set-up and preview as a grid.
+  using PictureSource = GridReportLink::PictureSource;
+  void ImprimirImagenClick(const QString& title, const PictureSource& picture);
+  void imprimirImagen(TOrientacion v_Orientacion, TTamHoja V_Tam, const QString& title, const PictureSource& picture);
+
   // Title word of the page at `pagePosition`, with its trailing blank; none
   // for the pages without a printable grid.
   static std::optional<QString> titleWord(int pagePosition);
@@ -38,6 +44,9 @@ class PrintCommand {
   GridReportLink& dxPrinter1Link1() { return dxPrinter1Link1_; }
 
  private:
+  bool askOptions(TOrientacion& orientation, TTamHoja& paper) const;
+  void preview(TOrientacion v_Orientacion, TTamHoja V_Tam, const QString& title);
+
   QWidget* window_;
   ComponentPrinter dxPrinter1_;
   GridReportLink& dxPrinter1Link1_;

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "Dialogs.h"
+#include "GraficasPage.h"
 #include "GridView.h"
 #include "Icons.h"
 #include "MemTable.h"
@@ -148,6 +149,10 @@ void TFBase::buildLayout() {
   views_[PgServicios]->setColumnWidth(QStringLiteral("Area"), 172);
   views_[PgServicios]->setColumnWidth(QStringLiteral("Especialidad"), 212);
   views_[PgAlumnos]->setDataset(QAlumnos_);
+  // The charts after "Codigo", so that no page before it moves.
+  Graficas_ = new GraficasPage(tables_.get());
+  Graficas_->onPrint = [this] { Imprimir1Click(); };
+  PageControl1_->addTab(Graficas_, QStringLiteral("Gráficas"));
   connect(PageControl1_, &QTabWidget::currentChanged, this, [this] { updateCommands(); });
   layout->addWidget(PageControl1_, 1);
 
@@ -189,7 +194,7 @@ GridView* TFBase::viewAt(int position) const {
 // Output commands have nothing to act on on the "Codigo" page, and nothing
 // may start while a summary run is going on.
 void TFBase::updateCommands() {
-  const bool onGrid = viewAt(pagePosition()) != nullptr;
+  const bool onGrid = viewAt(pagePosition()) != nullptr || (pagePosition() == PgGraficas && Graficas_->hasChart());
   const bool output = onGrid && !running_;
   for (QToolButton* b : {ToolButton1_, ToolButton2_, ToolButton3_}) b->setEnabled(output);
   copiarAction_->setEnabled(output);
@@ -253,6 +258,7 @@ void TFBase::Resumir() {
   struct Restore {
     TFBase* w;
     ~Restore() {
+      w->Graficas_->refresh(w->windowTitle());
       w->running_ = false;
       w->updateCommands();
     }
@@ -261,10 +267,12 @@ void TFBase::Resumir() {
 }
 
 void TFBase::copiar() {
+  if (pagePosition() == PgGraficas) return Graficas_->copiar();
   if (GridView* view = viewAt(pagePosition())) view->CopyToClipboard(false);
 }
 
 void TFBase::GuardarRegistrosDxDbGrid(const QString& V_archivo, bool V_todos) {
+  if (pagePosition() == PgGraficas) return Graficas_->guardarVista();
   SaveCommand::ActiveGrid grid;
   grid.shownRows = activeGridContent();
   if (GridView* view = viewAt(pagePosition())) grid.selectedRows = [view] { return view->selectionContent(); };
@@ -279,9 +287,13 @@ std::function<GridContent()> TFBase::activeGridContent() const {
   return [view] { return view->content(); };
 }
 
-void TFBase::Imprimir1Click() { print_->Imprimir1Click(pagePosition(), activeGridContent(), windowTitle()); }
+void TFBase::Imprimir1Click() {
+  if (pagePosition() == PgGraficas) return print_->ImprimirImagenClick(Graficas_->printTitle(), Graficas_->printPicture());
+  print_->Imprimir1Click(pagePosition(), activeGridContent(), windowTitle());
+}
 
 void TFBase::imprimirGrid(TOrientacion v_Orientacion, TTamHoja V_Tam) {
+  if (pagePosition() == PgGraficas) return print_->imprimirImagen(v_Orientacion, V_Tam, Graficas_->printTitle(), Graficas_->printPicture());
   print_->imprimirGrid(v_Orientacion, V_Tam, pagePosition(), activeGridContent(), windowTitle());
 }
 

@@ -16,6 +16,7 @@ class QAction;
 
 namespace tabulex {
 
+class GraficasPage;
 class GridView;
 class MemTable;
 class SaveCommand;
@@ -33,7 +34,8 @@ class TFBase : public QDialog {
   Q_OBJECT
  public:
   // Page positions of PageControl1, the hidden page included.
-  enum PagePosition { PgAlumnos = 0, PgAutorizaciones = 1, PgServicios = 2, PgOculta = 3, PgEdadEscolaridad = 4, PgCodigo = 5 };
+  enum PagePosition { PgAlumnos = 0, PgAutorizaciones = 1, PgServicios = 2, PgOculta = 3, PgEdadEscolaridad = 4, PgCodigo = 5,
+                      PgGraficas = 6 };
 
   explicit TFBase(QWidget* owner);
   ~TFBase() override;
@@ -57,6 +59,7 @@ class TFBase : public QDialog {
   MemTable* TablaServicios() const;
   MemTable* TablaEdadEscolaridad() const;
   const WorkSheetEdadEscolaridad& GridEdadEscolaridad() const;
+  GraficasPage* Graficas() const { return Graficas_; }
 
   // The grid of a page position; nullptr for the hidden page and "Codigo".
   GridView* viewAt(int pagePosition) const;
@@ -110,6 +113,7 @@ class TFBase : public QDialog {
   std::unique_ptr<SaveCommand> save_;
   std::unique_ptr<PrintCommand> print_;
   bool running_ = false;
+  GraficasPage* Graficas_ = nullptr;
 };
 
 }  // namespace tabulex

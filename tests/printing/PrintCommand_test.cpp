@@ -59,10 +59,10 @@ class PrintCommandTest : public ::testing::Test {
   // The user confirms the options dialog as `items` say, then sees the preview.
   void printWith(const QStringList& items) {
     dialogs.queueExecModal(answer(items));
-    dialogs.queueExecModal(capture.answer());
+    dialogs.queuePreviewWindow(capture.answer());
   }
   void imprimirGrid(TOrientacion o, TTamHoja t, int position, const PrintCommand::GridSource& grid) {
-    dialogs.queueExecModal(capture.answer());
+    dialogs.queuePreviewWindow(capture.answer());
     command.imprimirGrid(o, t, position, grid, kCaption);
   }
   GridReportLink& link() { return command.dxPrinter1Link1(); }
@@ -79,7 +79,8 @@ TEST_F(PrintCommandTest, ConfirmingTheDialogUnchangedPrintsLandscapeLetterWithTi
   const QDateTime before = QDateTime::currentDateTime();
   command.Imprimir1Click(0, source(table), kCaption);
 
-  EXPECT_EQ(dialogs.modalTitles(), (QStringList{"Pre impresion Vista", "Vista preliminar"}));
+  EXPECT_EQ(dialogs.modalTitles(), QStringList{"Pre impresion Vista"});
+  EXPECT_EQ(capture.titles, QStringList{"Vista preliminar"});
   ASSERT_EQ(capture.pdfs.size(), 1);
   const auto sizes = test::pdfPageSizes(lastPdf());
   ASSERT_EQ(sizes.size(), 1u);
@@ -225,7 +226,7 @@ TEST_F(PrintCommandTest, OnTheCodigoPageTheTitleIsEmptyAndThePreviousGridPrintsA
 
 TEST_F(PrintCommandTest, MarginsAreSetAgainAfterAPreviewMovedThem) {
   // In the preview's page set-up the user sets every margin to 5 mm.
-  dialogs.queueExecModal(capture.answer([this](PreviewWindow& preview) {
+  dialogs.queuePreviewWindow(capture.answer([this](PreviewWindow& preview) {
     dialogs.queueExecModal([](QDialog* setup) {
       for (const char* name : {"marginLeft", "marginTop", "marginRight", "marginBottom"}) {
         setup->findChild<QDoubleSpinBox*>(name)->setValue(5);

@@ -18,7 +18,6 @@
 #include "FormatSettings.h"
 #include "GridView.h"
 #include "MemTable.h"
-#include "PreviewWindow.h"
 #include "ScriptedDialogs.h"
 #include "TFBase.h"
 #include "TFFiltro.h"
@@ -74,16 +73,6 @@ TEST_F(FullRoadTest, FilterSummariseSaveAndPrintTheServicesGrid) {
 
     // Print options confirmed unchanged: landscape Letter.
     dialogs.queueExecModal([](QDialog*) { return int(QDialog::Accepted); });
-    // The preview: the user saves it as PDF.
-    dialogs.queueExecModal([&](QDialog* dialog) {
-      auto* preview = qobject_cast<PreviewWindow*>(dialog);
-      EXPECT_TRUE(preview);
-      if (preview) {
-        dialogs.queueSave(ScriptedDialogs::SaveScript{true, outDir.path(), QStringLiteral("vista.pdf"), {}});
-        preview->savePdf();
-      }
-      return int(QDialog::Rejected);
-    });
     results->Imprimir1Click();
     return int(QDialog::Accepted);
   });
@@ -107,8 +96,8 @@ TEST_F(FullRoadTest, FilterSummariseSaveAndPrintTheServicesGrid) {
                                  xls});
   EXPECT_EQ(sheet, "TRADICIONAL XCCO12 1 2 1.0 1.0\nROCBOEBC EBC001 1 1  1.0\n");
 
-  const QString pdf = outDir.filePath(QStringLiteral("vista.pdf"));
-  ASSERT_TRUE(QFile::exists(pdf));
+  ASSERT_EQ(dialogs.previews().size(), 1);
+  const QString pdf = dialogs.previews().first().outputFile;
   const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
   EXPECT_TRUE(info.contains(QStringLiteral("792 x 612"))) << info.toStdString();
   const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -67,12 +67,12 @@ class ResultsWindowTest : public ::testing::Test {
 
 TEST_F(ResultsWindowTest, OpensOnAlumnosWithTheFiveVisibleTabsAndEmptySummaries) {
   QTabWidget* pages = window->PageControl1();
-  ASSERT_EQ(pages->count(), 6);
+  ASSERT_EQ(pages->count(), 7);
   EXPECT_EQ(window->pagePosition(), TFBase::PgAlumnos);
   QStringList shown;
   for (int i = 0; i < pages->count(); ++i)
     if (pages->isTabVisible(i)) shown << pages->tabText(i);
-  EXPECT_EQ(shown, (QStringList{"Alumnos", "Autorizaciones", "Servicios", "Edad y Escolaridad", "Codigo"}));
+  EXPECT_EQ(shown, (QStringList{"Alumnos", "Autorizaciones", "Servicios", "Edad y Escolaridad", "Codigo", "Gráficas"}));
   EXPECT_FALSE(pages->isTabVisible(TFBase::PgOculta));
   EXPECT_TRUE(window->ProgressBar1()->isHidden());
   for (GridView* v : {window->cxGridDBTableView1(), window->cxGridDBTableView2(), window->cxGridDBTableView4()})

@@ -50,6 +50,11 @@ class Dialogs {
   // preview is closed.
   virtual void printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) = 0;
 
+  // Shows a report's preview window modally; returns its result. `paint`
+  // prints the report on a printer it is given (a test double, having no
+  // screen to show, prints it to a file instead of showing the window).
+  virtual int showPreview(QDialog* preview, QPrinter* printer, const std::function<void(QPrinter*)>& paint) = 0;
+
   static Dialogs& instance();
   // Installs `dialogs` (not owned) as the instance; nullptr restores the Qt one.
   static void setInstance(Dialogs* dialogs);

@@ -69,6 +69,8 @@ Dialogs::SaveAnswer QtDialogs::saveFileName(QWidget* parent, const SaveRequest& 
 
 int QtDialogs::execModal(QDialog* dialog) { return dialog->exec(); }
 
+int QtDialogs::showPreview(QDialog* preview, QPrinter*, const std::function<void(QPrinter*)>&) { return preview->exec(); }
+
 void QtDialogs::printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
   QPrintPreviewDialog preview(printer, parent);
   // An error while painting must not cross Qt's own code: keep the first one

@@ -41,7 +41,7 @@ void ScriptedDialogs::queueSave(const SaveScript& script) {
 }
 
 int ScriptedDialogs::pendingAnswers() const {
-  return static_cast<int>(openAnswers_.size() + questionAnswers_.size() + saveAnswers_.size() + modalAnswers_.size() + previewAnswers_.size());
+  return static_cast<int>(openAnswers_.size() + questionAnswers_.size() + saveAnswers_.size() + modalAnswers_.size() + previewAnswers_.size() + previewWindowAnswers_.size());
 }
 
 void ScriptedDialogs::record(Kind kind, const QString& text) {
@@ -85,6 +85,19 @@ int ScriptedDialogs::execModal(QDialog* dialog) {
   modalAnswers_.pop_front();
   const int result = answer(dialog);
   dialog->setResult(result);
+  return result;
+}
+
+int ScriptedDialogs::showPreview(QDialog* preview, QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
+  if (previewWindowAnswers_.empty()) {
+    printPreview(preview->parentWidget(), printer, paint);
+    preview->setResult(QDialog::Rejected);
+    return QDialog::Rejected;
+  }
+  auto answer = std::move(previewWindowAnswers_.front());
+  previewWindowAnswers_.pop_front();
+  const int result = answer(preview);
+  preview->setResult(result);
   return result;
 }
 

@@ -59,6 +59,12 @@ class ScriptedDialogs : public Dialogs {
   // Without one, the preview just paints once.
   void queuePrintPreview(std::function<void(QPrinter*)> setUp) { previewAnswers_.push_back(std::move(setUp)); }
 
+  // How the user works the next preview window (its result is showPreview's).
+  // Without one, the preview is not shown: its report is printed into a PDF
+  // (recorded in previews(), after any queuePrintPreview set-up) and the
+  // preview counts as closed.
+  void queuePreviewWindow(std::function<int(QDialog*)> answer) { previewWindowAnswers_.push_back(std::move(answer)); }
+
   // Records.
   const QList<Message>& messages() const { return messages_; }
   void clearMessages() { messages_.clear(); }
@@ -78,6 +84,7 @@ class ScriptedDialogs : public Dialogs {
   SaveAnswer saveFileName(QWidget* parent, const SaveRequest& request) override;
   int execModal(QDialog* dialog) override;
   void printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
+  int showPreview(QDialog* preview, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
 
  private:
   void record(Kind kind, const QString& text);
@@ -87,6 +94,7 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::function<SaveAnswer(const SaveRequest&)>> saveAnswers_;
   std::deque<std::function<int(QDialog*)>> modalAnswers_;
   std::deque<std::function<void(QPrinter*)>> previewAnswers_;
+  std::deque<std::function<int(QDialog*)>> previewWindowAnswers_;
   QList<Message> messages_;
   QList<SaveRequest> saveRequests_;
   QStringList modalTitles_;

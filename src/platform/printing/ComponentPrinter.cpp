@@ -43,7 +43,8 @@ ReportLink& ComponentPrinter::CurrentLink() const { return link(currentLinkIndex
 void ComponentPrinter::Preview(ReportLink* AReportLink) {
   ReportLink& target = AReportLink ? *AReportLink : CurrentLink();
   PreviewWindow preview(target, *printer_, owner_);
-  Dialogs::instance().execModal(&preview);
+  Dialogs::instance().showPreview(&preview, printer_.get(),
+                                  [&preview](QPrinter* printer) { ReportOutput::print(preview.pages(), *printer); });
 }
 
 void ComponentPrinter::savePdf(const QString& fileName, ReportLink* AReportLink) const {

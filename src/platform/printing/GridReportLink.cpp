@@ -1,6 +1,7 @@
 #include "GridReportLink.h"
 
 #include "GridReportPages.h"
+#include "PicturePages.h"
 
 namespace tabulex {
 
@@ -13,6 +14,7 @@ GridContent GridReportLink::content() const {
 
 std::unique_ptr<ReportPages> GridReportLink::prepareBody(const tabulex::PrinterPage& page,
                                                          const PageGeometry& geometry) const {
+  if (Picture) return std::make_unique<PicturePages>(Picture, ReportTitle, page, geometry);
   return std::make_unique<GridReportPages>(content(), ReportTitle, Design, page, geometry);
 }
 

@@ -2,8 +2,17 @@
 #include <functional>
 
 #include "GridContent.h"
+<<<<<<< HEAD
 #include "ReportDesign.h"
 #include "ReportLink.h"
+=======
+#include "PrinterPage.h"
+#include "ReportTitle.h"
+
+class QPainter;
+class QPrinter;
+class QRectF;
+>>>>>>> main
 
 namespace tabulex {
 
@@ -13,12 +22,21 @@ namespace tabulex {
 class GridReportLink : public ReportLink {
  public:
   using ComponentSource = std::function<GridContent()>;
+  // Paints a picture (a chart) into the rectangle it is given.
+  using PictureSource = std::function<void(QPainter&, const QRectF&)>;
 
   explicit GridReportLink(QString name) : ReportLink(std::move(name)) {}
 
   // The grid printed; empty for none (the report then holds no grid).
   ComponentSource Component;
+<<<<<<< HEAD
   ReportDesign Design;
+=======
+  tabulex::PrinterPage PrinterPage;
+  tabulex::ReportTitle ReportTitle;
+  // When set, the report is this picture on one page instead of the grid.
+  PictureSource Picture;
+>>>>>>> main
 
   // Takes the grid's current content (empty without a grid).
   GridContent content() const;

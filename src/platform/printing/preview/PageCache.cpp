@@ -33,6 +33,11 @@ QImage PageCache::render(const ReportPages& pages, int index, double pixelsPerDo
   const QSize size(std::max(1, static_cast<int>(std::lround(paper.width() * pixelsPerDot))),
                    std::max(1, static_cast<int>(std::lround(paper.height() * pixelsPerDot))));
   QImage image(size, QImage::Format_RGB32);
+  // The image counts as a sheet at the report's resolution, so that anything
+  // painted with point sizes (a chart) comes out as on paper, then scaled.
+  const int dotsPerMeter = static_cast<int>(std::lround(PageGeometry::kDotsPerInch / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);

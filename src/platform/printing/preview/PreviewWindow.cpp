@@ -466,7 +466,8 @@ void PreviewWindow::openReport() {
   }
   PreviewWindow preview(*loaded.link, printer_, this);
   preview.setWindowTitle(QStringLiteral("Vista preliminar - %1").arg(QFileInfo(path).fileName()));
-  Dialogs::instance().execModal(&preview);
+  Dialogs::instance().showPreview(&preview, &printer_,
+                                  [&preview](QPrinter* printer) { ReportOutput::print(preview.pages(), *printer); });
 }
 
 void PreviewWindow::reportDesign() {
