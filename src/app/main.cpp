@@ -1,4 +1,6 @@
 // Tabulex: enrolment statistics from an institute's Paradox database.
+#include <csignal>
+
 #include "Application.h"
 #include "ApplicationTitle.h"
 #include "FormatSettings.h"
@@ -7,6 +9,9 @@
 #include "TFFiltro.h"
 
 int main(int argc, char** argv) {
+  // A save past the file-size limit fails with its message (EFBIG) instead of
+  // killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   tabulex::Application app(argc, argv);
   tabulex::FormatSettings::loadFromSystemLocale();
   tabulex::loadInterfaceFont();

@@ -1,11 +1,13 @@
 #include "SaveCommand.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <array>
 
 #include "Dialogs.h"
 #include "GridExport.h"
+#include "StaleTemporaries.h"
 
 namespace tabulex {
 
@@ -74,6 +76,9 @@ void SaveCommand::GuardarRegistrosDxDbGrid(const QString& V_archivo, bool V_todo
     return;
   }
   BusyCursor busy;
+  // What a crash or a kill left of an earlier save here goes now (only our
+  // own temporary files, older than a day).
+  removeStaleTemporaries(QFileInfo(answer.path).absolutePath());
   GridContent content;
   if (!V_todos && grid.selectedRows) content = grid.selectedRows();
   // Without a selection "Guardar selección" writes what the view shows.

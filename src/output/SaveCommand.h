@@ -39,7 +39,9 @@ class SaveCommand {
   // Proposes `V_archivo` with type "Excel XLS"; on confirmation writes every
   // row the view shows (`V_todos` true) or the selected rows (false; every
   // shown row when none is selected) to the chosen path, with the chosen
-  // type's extension. Errors (a file that cannot be created) propagate.
+  // type's extension; the file appears whole or not at all. Our temporary
+  // files older than a day in that folder (left by a crash) are removed
+  // first. Errors (a file that cannot be created) propagate.
   void GuardarRegistrosDxDbGrid(const QString& V_archivo, bool V_todos, const ActiveGrid& grid) const;
 
   // The dialog's type-change handler: `fileName` with the extension of type

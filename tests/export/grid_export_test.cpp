@@ -86,6 +86,16 @@ TEST_F(GridExportTest, WritesTheFileWithTheTypesExtensionAndNothingElse) {
   }
 }
 
+// The temporary file's name stays short, so a name near the file system's
+// limit is written like any other.
+TEST_F(GridExportTest, ANameAtTheFileSystemsLimitIsWritten) {
+  for (const char* type : {"html", "xml", "xls", "txt", "xlsx"}) {
+    const QString name = QString(250, QLatin1Char('n')) + QLatin1Char('.') + QLatin1String(type);
+    exportGridToFile(path(name), &content, true, true, true, {}, {}, {}, QLatin1String(type));
+    EXPECT_TRUE(QFileInfo(path(name)).size() > 0) << type;
+  }
+}
+
 TEST_F(GridExportTest, WithoutAGridNothingIsWritten) {
   exportAs(QStringLiteral("nada.xls"), QStringLiteral("xls"), nullptr);
   EXPECT_TRUE(filesIn(dir.path()).isEmpty());
@@ -110,6 +120,7 @@ TEST_F(GridExportTest, AFileThatCannotBeCreatedNamesTheFullPathAndTheReasonAndLe
   const Case cases[] = {
       {QStringLiteral("falta/datos.xls"), "No existe el archivo o el directorio"},
       {QStringLiteral("carpeta.txt"), "Es un directorio"},  // a folder where the file should go
+      {QString(300, QLatin1Char('n')), "Nombre de archivo demasiado largo"},
   };
   const char* const types[] = {"html", "xml", "xls", "txt", "xlsx"};
   for (const Case& c : cases) {

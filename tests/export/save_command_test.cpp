@@ -1,5 +1,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <ctime>
+#include <utime.h>
 #include <memory>
 
 #include "ExportTestSupport.h"
@@ -132,6 +134,24 @@ TEST_F(SaveCommandTest, AFileThatCannotBeCreatedPropagatesAndRestoresTheCursor) 
   EXPECT_THROW(command.GuardarRegistrosDxDbGrid(QStringLiteral("todo.xls"), true, activeGrid()), FileCreationError);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+// A save removes what a crash left of an earlier one in that folder (our own
+// temporary files older than a day) and nothing else.
+TEST_F(SaveCommandTest, ASaveRemovesOurTemporaryFilesLeftByACrashOlderThanADay) {
+  const std::time_t old = std::time(nullptr) - 2 * 86400;
+  const QStringList names = {QStringLiteral(".tabulex-89abcdef.todo.xls.tmp"), QStringLiteral(".tabulex-01234567.x.tmp"),
+                             QStringLiteral(".todo.xls.89abcdef.tmp")};
+  for (const QString& name : names) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+  }
+  const utimbuf times{old, old};
+  for (const QString& name : {names[0], names[2]}) ::utime(QFile::encodeName(dir.filePath(name)).constData(), &times);
+  confirm({4});
+  command.GuardarRegistrosDxDbGrid(QStringLiteral("todo.xls"), true, activeGrid());
+  EXPECT_EQ(filesIn(dir.path()), (QStringList{names[1], names[2], QStringLiteral("todo.txt")}));
 }
 
 }  // namespace

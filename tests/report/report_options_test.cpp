@@ -49,7 +49,6 @@ TEST(ReportOptions, CriteriaFollowTheWindowsInterlock) {
       {"inscritos,acreditados", true, true, false},
       {"atendidos", true, true, true},           // brings the other two
       {"Inscritos, ATENDIDOS", true, true, true},
-      {"", false, false, false},
   };
   for (const Case& c : cases) {
     const ReportOptions o = parseReportOptions(base({"--criterios", c.criterios}));

@@ -1,5 +1,7 @@
 #include "InstituteOutput.h"
 
+#include <stdexcept>
+
 #include "MemTable.h"
 #include "ReportFiles.h"
 #include "ReportGrids.h"
@@ -11,19 +13,32 @@ namespace tabulex::report {
 
 InstituteOutput::InstituteOutput(const ReportOutput& output, const QString& title) : output_(output), title_(title) {
   if (!output.isWorkbook()) return;
-  book_ = std::make_unique<XlsxWorkbook>(output.workbookPath(ReportRunner::instituteName()));
-  const ExportOptions options = reportExportOptions(output.tipo(), title_);
-  book_->beginSheet(QStringLiteral("Autorizaciones"),
-                    datasetGrid(*totals_.tables().TablaAutorizaciones(), autorizacionesWidths()), options);
-  totals_.setAutorizacionesSink(
-      [this](const MemTable& rows) { book_->appendRows(datasetGrid(rows, autorizacionesWidths())); });
+  totals_.setAutorizacionesSink([this](const MemTable& rows) { appendAutorizaciones(rows); });
 }
 
 InstituteOutput::~InstituteOutput() = default;
 
+void InstituteOutput::appendAutorizaciones(const MemTable& rows) {
+  if (!error_.isEmpty()) return;
+  try {
+    if (!book_) {
+      output_.prepareFolder();
+      book_ = std::make_unique<XlsxWorkbook>(output_.workbookPath(ReportRunner::instituteName()));
+      book_->beginSheet(QStringLiteral("Autorizaciones"),
+                        datasetGrid(*totals_.tables().TablaAutorizaciones(), autorizacionesWidths()),
+                        reportExportOptions(output_.tipo(), title_));
+    }
+    book_->appendRows(datasetGrid(rows, autorizacionesWidths()));
+  } catch (const std::exception& e) {
+    error_ = QString::fromUtf8(e.what());
+    book_.reset();  // its temporary file goes with it
+  }
+}
+
 void InstituteOutput::write() {
   if (totals_.campusCount() == 0) return;
-  if (!book_) {
+  if (!error_.isEmpty()) throw std::runtime_error(error_.toStdString());
+  if (!output_.isWorkbook()) {
     writeReportFiles(output_, ReportRunner::instituteName(), summaryGrids(totals_.tables()), title_);
     return;
   }

@@ -12,9 +12,12 @@ namespace tabulex::report {
 
 class ReportOutput;
 
-// The institute's report ("Instituto"): its totals, and its files. In a
-// workbook the "Autorizaciones" sheet is written as each campus is added, so
-// memory stays at one campus; the other types keep the rows until write().
+// The institute's report ("Instituto"): its totals, and its files, written
+// whole or not at all. In a workbook the "Autorizaciones" sheet is written as
+// each campus is added (from the first one on, so nothing is made in the
+// output folder before a campus is written), and memory stays at one campus;
+// the other types keep the rows until write(). A failure while a campus is
+// added is kept for write(): it is the institute's, not the campus's.
 class InstituteOutput {
  public:
   InstituteOutput(const ReportOutput& output, const QString& title);
@@ -23,13 +26,17 @@ class InstituteOutput {
   InstituteTotals& totals() { return totals_; }
 
   // Writes the files; nothing is left behind when no campus was added.
+  // Throws the first failure met.
   void write();
 
  private:
+  void appendAutorizaciones(const MemTable& rows);
+
   const ReportOutput& output_;
   QString title_;
   InstituteTotals totals_;
   std::unique_ptr<XlsxWorkbook> book_;
+  QString error_;  // the first failure of the workbook, which is then dropped
 };
 
 }  // namespace tabulex::report

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FileBatch.h"
 #include "GridExport.h"
 #include "ReportOutput.h"
 #include "XlsxWorkbook.h"
@@ -29,11 +30,14 @@ ExportOptions reportExportOptions(const QString& tipo, const QString& title) {
 QStringList writeReportFiles(const ReportOutput& output, const QString& name, const std::vector<NamedGrid>& grids,
                              const QString& title) {
   const ExportOptions options = reportExportOptions(output.tipo(), title);
+  output.prepareFolder();
+  FileBatch batch;
   if (output.isWorkbook()) {
     const QString path = output.workbookPath(name);
     XlsxWorkbook book(path, isLarge(grids));
     for (const NamedGrid& grid : grids) book.addSheet(grid.name, grid.content, options);
     book.commit();
+    batch.commit();
     return {path};
   }
   QStringList written;
@@ -43,6 +47,7 @@ QStringList writeReportFiles(const ReportOutput& output, const QString& name, co
     writer->write(path, grid.content, options);
     written << path;
   }
+  batch.commit();
   return written;
 }
 

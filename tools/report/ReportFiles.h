@@ -17,7 +17,10 @@ ExportOptions reportExportOptions(const QString& tipo, const QString& title);
 // grid export's writers: in a workbook, one sheet per grid; in the other
 // types, one file per grid. Each sheet or file begins with `title` above the
 // header row. Cells are typed (numbers, dates) in XLS and XLSX and written as
-// shown in the other types, as "Guardar vista" does. Returns the paths written.
+// shown in the other types, as "Guardar vista" does. The files are written
+// whole or not at all: each to a temporary file, all put in place once the
+// last is complete; on failure the earlier files of that name stay as they
+// were. Returns the paths written.
 QStringList writeReportFiles(const ReportOutput& output, const QString& name, const std::vector<NamedGrid>& grids,
                              const QString& title);
 

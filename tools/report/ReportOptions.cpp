@@ -30,7 +30,12 @@ QStringList commaList(const QString& text) {
 // in list order), each named as the list names it.
 QStringList checkedItems(const QString& option, const QString& text, const QStringList& known) {
   QSet<int> chosen;
-  for (const QString& item : commaList(text)) {
+  const QStringList items = commaList(text);
+  // An empty list would drop the condition from the statement altogether,
+  // which no choice in the window can do.
+  if (items.isEmpty())
+    throw UsageError(QStringLiteral("La opción %1 espera al menos uno de: %2").arg(option, known.join(QLatin1Char(','))));
+  for (const QString& item : items) {
     const qsizetype at = known.indexOf(item.toUpper());
     if (at < 0)
       throw UsageError(QStringLiteral("La opción %1 no admite \"%2\"; valores: %3")
@@ -45,7 +50,10 @@ QStringList checkedItems(const QString& option, const QString& text, const QStri
 
 void applyCriterios(ReportOptions& o, const QString& text) {
   o.inscritos = o.acreditados = o.atendidos = false;
-  for (const QString& item : commaList(text)) {
+  const QStringList items = commaList(text);
+  if (items.isEmpty())
+    throw UsageError(QStringLiteral("La opción --criterios espera al menos uno de: inscritos,acreditados,atendidos"));
+  for (const QString& item : items) {
     const QString c = item.toLower();
     if (c == QLatin1String("inscritos"))
       o.inscritos = true;
@@ -132,6 +140,7 @@ ReportOptions parseReportOptions(const QStringList& args) {
     if (name == QLatin1String("--origen")) {
       o.origen = value;
     } else if (name == QLatin1String("--default")) {
+      if (value.trimmed().isEmpty()) throw UsageError(QStringLiteral("La opción --default espera el nombre de una carpeta"));
       o.defaultFolder = value;
     } else if (name == QLatin1String("--plantel")) {
       if (value.trimmed().isEmpty()) throw UsageError(QStringLiteral("La opción --plantel espera una clave de plantel"));

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <stdexcept>
+
 #include "ReportOptions.h"
+#include "StaleTemporaries.h"
 
 namespace tabulex::report {
 
@@ -25,6 +28,12 @@ QString ReportOutput::workbookPath(const QString& name) const {
 
 QString ReportOutput::gridPath(const QString& name, const QString& grid) const {
   return folder_ + QLatin1Char('/') + prefix_ + safeName(name) + QLatin1Char('-') + grid + QLatin1Char('.') + tipo_;
+}
+
+void ReportOutput::prepareFolder() const {
+  if (!QDir().mkpath(folder_))
+    throw std::runtime_error(QStringLiteral("No se puede crear la carpeta de salida %1").arg(folder_).toStdString());
+  removeStaleTemporaries(folder_);
 }
 
 QString ReportOutput::safeName(const QString& key) {

@@ -19,6 +19,11 @@ class ReportOutput {
   QString workbookPath(const QString& name) const;
   QString gridPath(const QString& name, const QString& grid) const;
 
+  // Makes the output folder when it is missing (only when a file is about to
+  // be written in it) and removes the temporary files an earlier run killed
+  // there left (StaleTemporaries). Throws when the folder cannot be made.
+  void prepareFolder() const;
+
   // A campus key as a part of a file name: characters that could leave the
   // folder or that file systems refuse become "_".
   static QString safeName(const QString& key);

@@ -10,6 +10,7 @@
 #include "CampusReport.h"
 #include "FilterText.h"
 #include "InstituteOutput.h"
+#include "InterruptCleanup.h"
 #include "Query.h"
 #include "QueryField.h"
 #include "ReportOptions.h"
@@ -64,6 +65,14 @@ QStringList ReportRunner::campusKeys(const ReportOptions& options) {
   return keys;
 }
 
+void ReportRunner::setInterruptSummary(int written, qsizetype total, const QString& during) {
+  InterruptCleanup::setSummary(
+      (kTool + QStringLiteral("%1 de %2 planteles escritos en ").arg(written).arg(total)).toUtf8(),
+      (during.isEmpty() ? QStringLiteral(" s; interrumpido")
+                        : QStringLiteral(" s; interrumpido en %1, cuyos archivos no se escribieron").arg(during))
+          .toUtf8());
+}
+
 int ReportRunner::run(const QStringList& args) {
   ReportOptions options;
   QStringList sqlLines;
@@ -80,13 +89,14 @@ int ReportRunner::run(const QStringList& args) {
   }
 
   ReportProgress progress(err_);
+  InterruptCleanup::setSummary((kTool + QStringLiteral("interrumpido a los ")).toUtf8(),
+                               QStringLiteral(" s, antes de escribir ningún archivo").toUtf8());
   const ReportOutput output(options.salida, options.tipo);
   const QString title = filter::buildFilterText(options.criteria(QString())).descripcion;
   QStringList keys;
   std::unique_ptr<InstituteOutput> institute;
   try {
-    if (!QDir().mkpath(output.folder()))
-      throw std::runtime_error(QStringLiteral("No se puede crear la carpeta de salida %1").arg(output.folder()).toStdString());
+    // The output folder is made when the first file is about to be written.
     progress.phase(options.todos ? QStringLiteral("lista de planteles") : QStringLiteral("inicio"));
     keys = campusKeys(options);
     if (keys.isEmpty()) throw std::runtime_error("Planteles no tiene ningún plantel");
@@ -114,14 +124,16 @@ int ReportRunner::run(const QStringList& args) {
       continue;
     }
     fileOwners.insert(fileName, key);
+    setInterruptSummary(written, keys.size(), key);
     const CampusResult result = campus.run(key, sqlLines, institute ? &institute->totals() : nullptr);
-    if (result.ok)
-      ++written;
-    else
+    if (result.ok) ++written;
+    setInterruptSummary(written, keys.size(), QString());
+    if (!result.ok)
       failed << key + QStringLiteral(" (") + result.error + QLatin1Char(')');
   }
 
   if (institute && institute->totals().campusCount() > 0) {
+    setInterruptSummary(written, keys.size(), instituteName());
     progress.setCampus(instituteName());
     progress.phase(QStringLiteral("consolidado de %1 planteles").arg(institute->totals().campusCount()));
     try {

@@ -24,6 +24,9 @@ class ReportRunner {
  private:
   QStringList campusKeys(const ReportOptions& options);
   static QStringList readSqlFile(const QString& path);
+  // The line an interruption prints (InterruptCleanup) while `during` (a
+  // campus, or the institute) is under way.
+  static void setInterruptSummary(int written, qsizetype total, const QString& during);
 
   ReportEnvironment environment_;
   QTextStream& out_;

@@ -2,13 +2,19 @@
 // for one campus, several or all of an institute.
 #include <QCoreApplication>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 
 #include "FormatSettings.h"
+#include "InterruptCleanup.h"
 #include "PasswordSetting.h"
 #include "ReportRunner.h"
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails with its reason (EFBIG) instead of
+  // killing the run; an interruption removes the files being written.
+  std::signal(SIGXFSZ, SIG_IGN);
+  tabulex::InterruptCleanup::install();
   QCoreApplication app(argc, argv);
   tabulex::FormatSettings::loadFromSystemLocale();
   QTextStream out(stdout);

@@ -1,6 +1,9 @@
 #include "OleStream.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
@@ -32,15 +35,21 @@ QString reasonOf(const GError* error) {
 
 }  // namespace
 
-OleStream::OleStream(const QString& filePath, const char* streamName, const QString& errorPath)
+OleStream::OleStream(int fd, const QString& filePath, const char* streamName, const QString& errorPath)
     : errorPath_(errorPath) {
   initOnce();
-  GError* error = nullptr;
-  sink_ = gsf_output_stdio_new(QFile::encodeName(filePath).constData(), &error);
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    const int err = errno;
+    ::close(fd);
+    throw FileCreationError(errorPath_, err);
+  }
+  // Given a path, libgsf would write a ".gsf-save-" file of its own and
+  // rename it, which an interruption would leave behind.
+  sink_ = gsf_output_stdio_new_FILE(QFile::encodeName(filePath).constData(), file, FALSE);
   if (!sink_) {
-    const QString reason = reasonOf(error);
-    g_clear_error(&error);
-    throw FileCreationError(errorPath_, reason);
+    std::fclose(file);
+    throw FileCreationError(errorPath_, QStringLiteral("error al escribir"));
   }
   ole_ = gsf_outfile_msole_new(sink_);
   stream_ = gsf_outfile_new_child(ole_, streamName, FALSE);

@@ -10,8 +10,10 @@ namespace tabulex {
 // close() completes the file; without it the destructor only releases.
 class OleStream {
  public:
+  // Writes into the open descriptor `fd` (of the file at `filePath`), which
+  // the stream now owns: libgsf makes no file of its own beside it.
   // `errorPath` is the path named in errors (the file the user asked for).
-  OleStream(const QString& filePath, const char* streamName, const QString& errorPath);
+  OleStream(int fd, const QString& filePath, const char* streamName, const QString& errorPath);
   ~OleStream();
   OleStream(const OleStream&) = delete;
   OleStream& operator=(const OleStream&) = delete;

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <fcntl.h>
+#include <cstdlib>
 #include <cerrno>
 #include <vector>
 
@@ -10,13 +13,23 @@
 
 namespace tabulex {
 
-SpoolFile::SpoolFile(const QString& reportedPath)
-    : file_(QDir(QDir::tempPath()).filePath(QStringLiteral("tabulex-XXXXXX.spool"))), reported_(reportedPath) {
-  if (!file_.open()) throw FileCreationError(reported_, file_.errorString());
+SpoolFile::SpoolFile(const QString& reportedPath) : reported_(reportedPath) {
+  const QByteArray folder = QFile::encodeName(QDir::tempPath());
+  fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd_ >= 0) return;
+  // A file system without unnamed files: a named one, unlinked at once.
+  QByteArray name = folder + "/tabulex-XXXXXX.spool";
+  fd_ = ::mkostemps(name.data(), 6, O_CLOEXEC);
+  if (fd_ < 0) throw FileCreationError(reported_, errno);
+  ::unlink(name.constData());
+}
+
+SpoolFile::~SpoolFile() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void SpoolFile::append(std::string_view bytes) {
-  const int fd = file_.handle();
+  const int fd = fd_;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -26,7 +39,7 @@ void SpoolFile::append(std::string_view bytes) {
 }
 
 void SpoolFile::replay(const std::function<void(std::string_view)>& sink) {
-  const int fd = file_.handle();
+  const int fd = fd_;
   if (::lseek(fd, 0, SEEK_SET) < 0) throw FileCreationError(reported_, errno);
   std::vector<char> buffer(1 << 20);
   for (;;) {

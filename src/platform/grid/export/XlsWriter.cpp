@@ -88,7 +88,6 @@ void XlsWriter::write(const QString& path, const GridContent& content, const Exp
             .toStdString());
   }
   AtomicFile file(path);  // fails early, before the grid is walked
-  file.releaseDescriptor();
 
   const std::vector<SheetSpan> sheets = planSheets(content.rowCount(), xls::kMaxRows - (options.title.isEmpty() ? 0 : 1));
   std::vector<QString> names;
@@ -115,7 +114,7 @@ void XlsWriter::write(const QString& path, const GridContent& content, const Exp
     offset += sizes[i];
   }
 
-  OleStream ole(file.tempPath(), "Workbook", path);
+  OleStream ole(file.takeDescriptor(), file.tempPath(), "Workbook", path);
   ole.write(globals.data().constData(), globals.data().size());
   for (size_t i = 0; i < sheets.size(); ++i) {
     Biff8Stream sheet([&ole](const char* data, qsizetype size) { ole.write(data, size); });

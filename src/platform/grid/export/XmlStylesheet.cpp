@@ -2,9 +2,16 @@
 
 namespace tabulex {
 
+namespace {
+
+constexpr char kMark[] = "<!-- Tabulex: hoja de estilo de las tablas guardadas como XML -->";
+
+}  // namespace
+
 QByteArray xmlStylesheetText() {
   return QByteArrayLiteral(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<!-- Tabulex: hoja de estilo de las tablas guardadas como XML -->\r\n"
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r\n"
       "<xsl:output method=\"html\" encoding=\"UTF-8\" indent=\"no\"\r\n"
       "  doctype-public=\"-//W3C//DTD HTML 4.0 Transitional//EN\"/>\r\n"
@@ -40,6 +47,16 @@ QByteArray xmlStylesheetText() {
       "</html>\r\n"
       "</xsl:template>\r\n"
       "</xsl:stylesheet>\r\n");
+}
+
+bool isTabulexStylesheet(const QByteArray& content) {
+  // Byte for byte one that we write, or that an earlier version wrote (the
+  // same text without the mark): one changed by hand is someone's work.
+  const QByteArray current = xmlStylesheetText();
+  if (content == current) return true;
+  QByteArray unmarked = current;
+  unmarked.replace(QByteArray(kMark) + "\r\n", QByteArray());
+  return content == unmarked;
 }
 
 }  // namespace tabulex

@@ -1,14 +1,35 @@
 #include "XmlWriter.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "AtomicFile.h"
+#include "FileBatch.h"
+#include "FileCreationError.h"
 #include "Markup.h"
 #include "MarkupTable.h"
 #include "Utf16TextFile.h"
 #include "XmlStylesheet.h"
 
 namespace tabulex {
+
+namespace {
+
+// A regular file, or nothing, that Tabulex wrote. Anything else stops the save.
+void checkStylesheetReplaceable(const QString& xslPath) {
+  const QFileInfo info(xslPath);
+  if (!info.exists() || info.isDir()) return;  // a folder: AtomicFile says "Es un directorio"
+  QFile file(xslPath);
+  constexpr qint64 kLargest = 64 * 1024;  // far above ours
+  bool ours = false;
+  if (info.isFile() && !info.isSymLink() && info.size() <= kLargest && file.open(QIODevice::ReadOnly))
+    ours = isTabulexStylesheet(file.read(kLargest + 1));
+  if (!ours)
+    throw FileCreationError(xslPath, QStringLiteral("ya existe una hoja de estilo que no escribió Tabulex, "
+                                                    "y no se reemplaza; guarde el XML con otro nombre o en otra carpeta"));
+}
+
+}  // namespace
 
 QString XmlWriter::stylesheetPath(const QString& path) {
   const QFileInfo info(path);
@@ -24,11 +45,15 @@ void XmlWriter::write(const QString& path, const GridContent& content, const Exp
                                  QStringLiteral("<CELL StyleId=\"3\"/>"),
                                  &escapeXmlText,
                                  QStringLiteral("<CELL StyleId=\"0\" ColSpan=\"%1\">")};
+  // A stylesheet of someone else's under that name is not ours to replace:
+  // stop before anything is written.
+  const QString xslPath = stylesheetPath(path);
+  checkStylesheetReplaceable(xslPath);
   // Both files are complete before either replaces an existing one; the
   // document, the file the user named, is created first so that its path is
   // the one an error names.
+  FileBatch both;
   Utf16TextFile out(path);
-  const QString xslPath = stylesheetPath(path);
   AtomicFile xsl(xslPath);
   const QByteArray xslText = xmlStylesheetText();
   xsl.write(xslText.constData(), xslText.size());
@@ -51,6 +76,7 @@ void XmlWriter::write(const QString& path, const GridContent& content, const Exp
 
   xsl.commit();
   out.commit();
+  both.commit();
 }
 
 }  // namespace tabulex
