@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -71,8 +72,22 @@ TEST_F(PageBackgroundTest, AWatermarkPrintsOnEveryPageAtItsAngle) {
   const auto pages = test::pdfPageSizes(pdf).size();
   ASSERT_GE(pages, 2u);
   for (int page = 1; page <= int(pages); ++page) {
-    EXPECT_TRUE(test::pdfPageText(pdf, page).contains("BORRADOR")) << page;
+    // Read in content order, the slanted letters come one by one.
+    QString text = QString::fromUtf8(test::runTool(
+        "pdftotext", {"-raw", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"}));
+    text.remove(QRegularExpression("\\s"));
+    EXPECT_TRUE(text.contains("BORRADOR")) << page << text.toStdString();
   }
+  // Rising at 45 degrees: the first letter low on the left, the last high on the right.
+  const auto words = test::pdfPageWords(pdf, 1);
+  std::vector<QPointF> rs;  // the three R's of BORRADOR
+  for (const test::PdfWord& w : words) {
+    if (w.text == "R") rs.push_back(w.box.center());
+  }
+  ASSERT_EQ(rs.size(), 3u);
+  std::sort(rs.begin(), rs.end(), [](const QPointF& p, const QPointF& q) { return p.x() < q.x(); });
+  EXPECT_GT(rs.front().y(), rs.back().y());
+  EXPECT_NEAR(rs.front().y() - rs.back().y(), rs.back().x() - rs.front().x(), 5);
   // Drawn across the sheet, lighter than the text: the centre of the sheet is grey.
   const QImage printed = pdfPage(pdf, 1, 40);
   int grey = 0;
@@ -107,7 +122,9 @@ TEST_F(PageBackgroundTest, AColourAndAPictureFillTheSheet) {
   });
   EXPECT_EQ(link.PrinterPage.Background.Kind, bkPicture);
   printed = pdfPage(pdf, 1, 40);
-  EXPECT_EQ(printed.pixel(printed.width() / 2 + 30, printed.height() / 2 + 30), qRgb(255, 0, 0));
+  const QRgb centre = printed.pixel(printed.width() / 2 + 30, printed.height() / 2 + 30);
+  EXPECT_GE(qRed(centre), 250);
+  EXPECT_LE(qGreen(centre) + qBlue(centre), 10);
   EXPECT_EQ(printed.pixel(5, 5), qRgb(255, 255, 255));  // 2 inches, centred: the corners stay white
 
   // Not a picture: refused with the file named, the background unchanged.

@@ -195,7 +195,6 @@ TEST_F(PreviewTest, ThePreviewIsThePrintoutPageForPageWithHeadersAndBordersOnEve
     const QImage printed = pdfPage(pdf, page, dpi);
     const QImage shown = PageCache::render(*pages, page - 1, dpi / PageGeometry::kDotsPerInch);
     ASSERT_EQ(shown.size(), printed.size());
-    if (qEnvironmentVariableIsSet("TABULEX_KEEP")) { shown.save(QStringLiteral("/tmp/shown%1.png").arg(page)); printed.save(QStringLiteral("/tmp/printed%1.png").arg(page)); }
     EXPECT_LT(inkMismatch(shown, printed), 0.01);
     // Cell borders: grid lines run across the rows under the headers.
     const double px = dpi / PageGeometry::kDotsPerInch;

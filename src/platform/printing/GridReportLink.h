@@ -2,23 +2,17 @@
 #include <functional>
 
 #include "GridContent.h"
-<<<<<<< HEAD
 #include "ReportDesign.h"
 #include "ReportLink.h"
-=======
-#include "PrinterPage.h"
-#include "ReportTitle.h"
 
 class QPainter;
-class QPrinter;
 class QRectF;
->>>>>>> main
 
 namespace tabulex {
 
-// A report link that renders one grid. The grid is given as a source that
-// yields the grid's current content, so that the report is rebuilt at every
-// preview and print.
+// A report link that renders one grid, or a picture (a chart) on one page.
+// The grid is given as a source that yields the grid's current content, so
+// that the report is rebuilt at every preview and print.
 class GridReportLink : public ReportLink {
  public:
   using ComponentSource = std::function<GridContent()>;
@@ -29,14 +23,9 @@ class GridReportLink : public ReportLink {
 
   // The grid printed; empty for none (the report then holds no grid).
   ComponentSource Component;
-<<<<<<< HEAD
-  ReportDesign Design;
-=======
-  tabulex::PrinterPage PrinterPage;
-  tabulex::ReportTitle ReportTitle;
   // When set, the report is this picture on one page instead of the grid.
   PictureSource Picture;
->>>>>>> main
+  ReportDesign Design;
 
   // Takes the grid's current content (empty without a grid).
   GridContent content() const;

@@ -73,6 +73,7 @@ void getPage(QDataStream& in, PrinterPage& p) {
 ReportFile::Loaded::Loaded() = default;
 ReportFile::Loaded::~Loaded() = default;
 ReportFile::Loaded::Loaded(Loaded&&) noexcept = default;
+ReportFile::Loaded& ReportFile::Loaded::operator=(Loaded&&) noexcept = default;
 
 void ReportFile::save(const GridReportLink& link, const QString& path) {
   const GridContent grid = link.content();

@@ -51,6 +51,7 @@ class ReportFile {
     Loaded();
     ~Loaded();
     Loaded(Loaded&&) noexcept;
+    Loaded& operator=(Loaded&&) noexcept;
   };
   static Loaded load(const QString& path);
 };

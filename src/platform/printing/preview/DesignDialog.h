@@ -5,6 +5,7 @@
 #include "ReportTitle.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QRadioButton;
 
@@ -30,7 +31,7 @@ class DesignDialog : public QDialog {
   void setFill(Part part, const QColor& color);
 
  private:
-  void addPart(class QGridLayout* grid, int row, Part part, const QString& label);
+  void addPart(QGridLayout* grid, int row, Part part, const QString& label);
   void describe(Part part);
   QFont fontOf(Part part) const;
 
