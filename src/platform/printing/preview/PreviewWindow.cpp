@@ -111,21 +111,23 @@ PreviewWindow::PreviewWindow(ReportLink& link, QPrinter& printer, QWidget* paren
                QStringLiteral("Fuentes, colores y partes del informe"));
     connect(action(QStringLiteral("design")), &QAction::triggered, this, &PreviewWindow::reportDesign);
   }
-  bar->addSeparator();
-
-  addCommand(bar, QStringLiteral("first"), QStringLiteral("|<"), QStringLiteral("Primera página"));
-  addCommand(bar, QStringLiteral("previous"), QStringLiteral("<"), QStringLiteral("Página anterior"));
+  // Navigation and zoom on a second row, so that every command stays in view.
+  auto* nav = new QToolBar;
+  nav->setObjectName(QStringLiteral("PreviewNavigation"));
+  nav->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  addCommand(nav, QStringLiteral("first"), QStringLiteral("|<"), QStringLiteral("Primera página"));
+  addCommand(nav, QStringLiteral("previous"), QStringLiteral("<"), QStringLiteral("Página anterior"));
   pageBox_ = new QSpinBox;
   pageBox_->setObjectName(QStringLiteral("pageNumber"));
   pageBox_->setToolTip(QStringLiteral("Número de página"));
   pageBox_->setKeyboardTracking(false);
-  bar->addWidget(pageBox_);
+  nav->addWidget(pageBox_);
   pageTotal_ = new QLabel;
   pageTotal_->setObjectName(QStringLiteral("pageTotal"));
-  bar->addWidget(pageTotal_);
-  addCommand(bar, QStringLiteral("next"), QStringLiteral(">"), QStringLiteral("Página siguiente"));
-  addCommand(bar, QStringLiteral("last"), QStringLiteral(">|"), QStringLiteral("Última página"));
-  bar->addSeparator();
+  nav->addWidget(pageTotal_);
+  addCommand(nav, QStringLiteral("next"), QStringLiteral(">"), QStringLiteral("Página siguiente"));
+  addCommand(nav, QStringLiteral("last"), QStringLiteral(">|"), QStringLiteral("Última página"));
+  nav->addSeparator();
 
   zoomBox_ = new QComboBox;
   zoomBox_->setObjectName(QStringLiteral("zoom"));
@@ -133,12 +135,12 @@ PreviewWindow::PreviewWindow(ReportLink& link, QPrinter& printer, QWidget* paren
   zoomBox_->addItem(QStringLiteral("Página completa"), -1);
   zoomBox_->addItem(QStringLiteral("Ancho de página"), -2);
   for (int z : {10, 25, 50, 75, 100, 150, 200, 300, 400}) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
-  bar->addWidget(zoomBox_);
-  addCommand(bar, QStringLiteral("onePage"), QStringLiteral("Una página"), QStringLiteral("Una página a la vez"));
-  addCommand(bar, QStringLiteral("twoPages"), QStringLiteral("Dos páginas"), QStringLiteral("Dos páginas lado a lado"));
-  addCommand(bar, QStringLiteral("severalPages"), QStringLiteral("Varias páginas"),
+  nav->addWidget(zoomBox_);
+  addCommand(nav, QStringLiteral("onePage"), QStringLiteral("Una página"), QStringLiteral("Una página a la vez"));
+  addCommand(nav, QStringLiteral("twoPages"), QStringLiteral("Dos páginas"), QStringLiteral("Dos páginas lado a lado"));
+  addCommand(nav, QStringLiteral("severalPages"), QStringLiteral("Varias páginas"),
              QStringLiteral("Cuatro páginas lado a lado"));
-  QAction* thumbs = addCommand(bar, QStringLiteral("thumbnails"), QStringLiteral("Miniaturas"),
+  QAction* thumbs = addCommand(nav, QStringLiteral("thumbnails"), QStringLiteral("Miniaturas"),
                                QStringLiteral("Mostrar las miniaturas de las páginas"));
   thumbs->setCheckable(true);
   bar->addSeparator();
@@ -174,6 +176,7 @@ PreviewWindow::PreviewWindow(ReportLink& link, QPrinter& printer, QWidget* paren
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(bar);
+  layout->addWidget(nav);
   layout->addWidget(split, 1);
   layout->addWidget(status_);
 
