@@ -11,7 +11,8 @@ QString applicationTitle(const QString& programPath) {
   const qsizetype stop = name.indexOf(QLatin1Char('.'));
   if (stop >= 0) name.truncate(stop);
   if (name.isEmpty()) return name;
-  return name.left(1).toUpper() + name.mid(1).toLower();
+  // The first letter stays as it is; only the rest is lowered.
+  return name.left(1) + name.mid(1).toLower();
 }
 
 QString programFolder() {

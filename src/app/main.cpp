@@ -6,6 +6,7 @@
 #include "FormatSettings.h"
 #include "InterfaceFont.h"
 #include "PasswordSetting.h"
+#include "SpanishInterface.h"
 #include "TFFiltro.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,10 @@ int main(int argc, char** argv) {
   // killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
   tabulex::Application app(argc, argv);
+  // The date separator comes from the user's regional settings, read before
+  // the Spanish default locale replaces Qt's notion of them.
   tabulex::FormatSettings::loadFromSystemLocale();
+  tabulex::installSpanishInterface(app);
   tabulex::loadInterfaceFont();
 
   // The filter window is the first window and the main one: closing it ends

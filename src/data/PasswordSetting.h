@@ -3,10 +3,10 @@
 
 namespace tabulex {
 
-// The password of the source tables. It lives in the user's configuration
-// (organisation and application "Tabulex", key "engine/password") so that it
-// can be changed without a new build; the institute's current one is the
-// default. Never printed or logged.
+// The password of the source tables. It lives in the user's settings file
+// (UserSettings, key "engine/password") so that it can be changed without a
+// new build; the institute's current one is the default. Never printed or
+// logged.
 class PasswordSetting {
  public:
   static QString password();

@@ -60,7 +60,9 @@ QString Query::sqlText() const { return sql_.join(QStringLiteral("\r\n")); }
 void Query::Open() {
   if (Active()) return;
   const QString text = sqlText();
-  if (text.trimmed().isEmpty())
+  // Only an empty text is refused here; blanks go to the engine, which names
+  // what it misses.
+  if (text.isEmpty())
     throw DataError((objectName() + QStringLiteral(": No SQL statement available")).toStdString());
   Session* session = Session::find(sessionName_);
   if (!session)

@@ -5,10 +5,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,17 +18,19 @@
 #include <QScreen>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <algorithm>
 #include <memory>
 
 #include "CampusCellDelegate.h"
 #include "CampusQueryText.h"
 #include "CheckListStyle.h"
 #include "DatasetTableModel.h"
+#include "DatePicker.h"
 #include "Dialogs.h"
 #include "ErrorClassName.h"
 #include "ErrorReport.h"
-#include "FormatSettings.h"
 #include "Query.h"
+#include "ScreenFit.h"
 #include "Session.h"
 #include "TFBase.h"
 
@@ -88,7 +90,7 @@ TFFiltro::TFFiltro(const Startup& startup, QWidget* parent)
       startup_(startup) {
   setObjectName(QStringLiteral("FFiltro"));
   setWindowTitle(QStringLiteral("Filtro"));
-  setFixedSize(522, 580);
+  setFixedSize(kClientWidth, kClientHeight);
   setFont(tahoma(11));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
@@ -135,6 +137,7 @@ void TFFiltro::buildControls() {
   DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->setTabKeyNavigation(true);
+  DBGrid1->installEventFilter(this);
   DBGrid1->setWordWrap(false);
   // The selection stays visible while the grid has no focus.
   QPalette gridPalette = DBGrid1->palette();
@@ -150,14 +153,11 @@ void TFFiltro::buildControls() {
 
   GroupBox2 = place(new QGroupBox(QStringLiteral("Fechas"), this), 12, 340, 277, 78);
   Label3 = label(GroupBox2, QStringLiteral("Inicia"), 17, 24, 25, 13);
-  DateTimePicker1 = place(new QDateEdit(GroupBox2), 60, 23, 111, 21);
+  DateTimePicker1 = place(new filter::DatePicker(GroupBox2), 60, 23, 111, 21);
   Label4 = label(GroupBox2, QStringLiteral("termina"), 17, 57, 36, 13);
-  DateTimePicker2 = place(new QDateEdit(GroupBox2), 59, 53, 111, 21);
-  const QChar sep = FormatSettings::dateSeparator();
-  for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) {
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy"));
-  }
+  DateTimePicker2 = place(new filter::DatePicker(GroupBox2), 59, 53, 111, 21);
+  DateTimePicker1->setFieldName(QStringLiteral("Inicia"));
+  DateTimePicker2->setFieldName(QStringLiteral("termina"));
   CheckBox1 = place(new QCheckBox(QStringLiteral("Inscritos"), GroupBox2), 192, 20, 81, 17);
   CheckBox1->setChecked(true);
   CheckBox2 = place(new QCheckBox(QStringLiteral("Acreditados"), GroupBox2), 191, 39, 81, 17);
@@ -191,13 +191,17 @@ void TFFiltro::buildControls() {
 
   Panel1 = place(new QFrame(this), 0, 566, 522, 14);
   Panel1->setAutoFillBackground(true);
+  // Its own roles: left unset, both follow the window's button-face ones and
+  // the colours set here would never show.
+  Panel1->setBackgroundRole(QPalette::Window);
   QPalette silver = Panel1->palette();
   silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
   Panel1->setPalette(silver);
   Label7 = label(Panel1, QStringLiteral("Tabulex — estadísticas de inscripción"), 5, 3, 516, 10);
   Label7->setFont(tahoma(8));
+  Label7->setForegroundRole(QPalette::WindowText);
   QPalette grey = Label7->palette();
-  grey.setColor(QPalette::WindowText, Qt::gray);
+  grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
   Label7->setPalette(grey);
 
   // Object names follow the fields' names, so tests and styles can find them.
@@ -231,9 +235,37 @@ void TFFiltro::buildTabOrder() {
 void TFFiltro::showEvent(QShowEvent* event) {
   if (!centred_) {
     centred_ = true;
-    if (QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    if (QScreen* s = screen()) placeOnScreen(s->availableGeometry());
   }
   QWidget::showEvent(event);
+}
+
+void TFFiltro::placeOnScreen(const QRect& available) {
+  // The frame is the window manager's; before the first show its size is
+  // not known yet, so a usual title bar is assumed.
+  const int frameExtra = frameGeometry().height() - height();
+  const int border = std::max(0, (frameGeometry().width() - width()) / 2);
+  const int title = frameExtra > border ? frameExtra - border : kAssumedTitleHeight;
+  const filter::ScreenFit fit =
+      filter::fitOnScreen(available, QSize(kClientWidth, kClientHeight), title, border, kMinClientHeight);
+  setFixedSize(kClientWidth, fit.clientHeight);
+  // The bottom strip keeps to the bottom edge.
+  Panel1->move(0, fit.clientHeight - Panel1->height());
+  move(fit.frameTopLeft);
+}
+
+bool TFFiltro::eventFilter(QObject* watched, QEvent* event) {
+  // The campus grid takes Tab to move between its cells; Ctrl+Tab and
+  // Ctrl+Shift+Tab leave it, as for every widget that takes Tab.
+  if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
+      const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+      focusNextPrevChild(!back);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TFFiltro::closeEvent(QCloseEvent* event) {
@@ -259,7 +291,8 @@ void TFFiltro::FormClose() {
 }
 
 void TFFiltro::Button1Click() {
-  const QString chosen = Dialogs::instance().openFileName(this);
+  // The dialog opens in the current source folder.
+  const QString chosen = Dialogs::instance().openFileName(this, QPLanteles->DatabaseName());
   if (chosen.isEmpty()) return;
   Edit1->setText(chosen);
   CargarPlanteles(filter::folderOfFile(Edit1->text()));
@@ -292,6 +325,10 @@ void TFFiltro::DBGrid1DrawColumnCell(QStyleOptionViewItem& option, int DataCol) 
 }
 
 void TFFiltro::Button2Click() {
+  // A date typed but impossible is refused, never replaced by another.
+  for (filter::DatePicker* picker : {DateTimePicker1, DateTimePicker2}) {
+    if (!picker->acceptTyped()) return;
+  }
   if (QPLanteles->isActive())
     FiltroBasico();
   else

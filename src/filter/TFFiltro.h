@@ -1,15 +1,16 @@
 #pragma once
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include "DatePicker.h"
 #include "FilterCriteria.h"
 #include "FilterText.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -28,7 +29,7 @@ class Session;
 }  // namespace data
 namespace filter {
 class DatasetTableModel;
-}
+}  // namespace filter
 
 // The filter window (unit UFiltro): the source folder and its campus list, the
 // criteria, and "Filtrar", which builds the student query and opens a results
@@ -44,6 +45,14 @@ class TFFiltro : public QWidget {
     QString password;
   };
 
+  // The designed client size; "Filtrar" ends 546 pixels down and the bottom
+  // strip is 14 high, so a screen too small for the whole window may cut it
+  // down to kMinClientHeight.
+  static constexpr int kClientWidth = 522;
+  static constexpr int kClientHeight = 580;
+  static constexpr int kMinClientHeight = 560;
+  static constexpr int kAssumedTitleHeight = 30;
+
   explicit TFFiltro(const Startup& startup, QWidget* parent = nullptr);
   ~TFFiltro() override;
 
@@ -57,9 +66,9 @@ class TFFiltro : public QWidget {
   QComboBox* ComboBox1 = nullptr;
   QGroupBox* GroupBox2 = nullptr;
   QLabel* Label3 = nullptr;
-  QDateEdit* DateTimePicker1 = nullptr;
+  filter::DatePicker* DateTimePicker1 = nullptr;
   QLabel* Label4 = nullptr;
-  QDateEdit* DateTimePicker2 = nullptr;
+  filter::DatePicker* DateTimePicker2 = nullptr;
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
   QCheckBox* CheckBox3 = nullptr;
@@ -102,10 +111,14 @@ class TFFiltro : public QWidget {
   // Creates the results window for `text`, runs its query and shows it
   // modally; a failing run is reported and the window is not shown.
   void abrirResultados(const filter::FilterText& text);
+  // Fixed size as designed, but never larger than `available`, with the title
+  // bar and "Filtrar" on it (done when first shown).
+  void placeOnScreen(const QRect& available);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildControls();

@@ -62,11 +62,13 @@ bool SaveCommand::exportCallFor(int filterIndex, ExportCall& call) {
 void SaveCommand::GuardarRegistrosDxDbGrid(const QString& V_archivo, bool V_todos, const ActiveGrid& grid) const {
   Dialogs::SaveRequest request;
   request.fileName = V_archivo;
+  request.folder = lastFolder_;
   request.filter = kFileTypes;
   request.filterIndex = kDefaultType;
   request.onTypeChange = &SaveCommand::SaveDialog1TypeChange;
   const Dialogs::SaveAnswer answer = Dialogs::instance().saveFileName(parent_, request);
   if (!answer.accepted) return;
+  lastFolder_ = QFileInfo(answer.path).absolutePath();
 
   ExportCall call;
   if (!exportCallFor(answer.filterIndex, call)) return;

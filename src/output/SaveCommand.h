@@ -10,7 +10,8 @@ namespace tabulex {
 
 // "Guardar vista" and "Guardar selección" of the results window: asks for a
 // file name and type in the save dialog and writes the active page's grid
-// with the grid export. Keeps no state between saves.
+// with the grid export. Keeps no state between saves but the folder of the
+// last one, where the next dialog opens.
 class SaveCommand {
  public:
   // The type list of the save dialog; type 3 ("Excel XLS") is preselected.
@@ -36,6 +37,10 @@ class SaveCommand {
 
   explicit SaveCommand(QWidget* parent = nullptr) : parent_(parent) {}
 
+  // The folder of this window's last confirmed save, where the next save
+  // dialog opens (empty before the first).
+  const QString& lastFolder() const { return lastFolder_; }
+
   // Proposes `V_archivo` with type "Excel XLS"; on confirmation writes every
   // row the view shows (`V_todos` true) or the selected rows (false; every
   // shown row when none is selected) to the chosen path, with the chosen
@@ -54,6 +59,7 @@ class SaveCommand {
 
  private:
   QWidget* parent_;
+  mutable QString lastFolder_;
 };
 
 }  // namespace tabulex

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QFont>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -122,9 +124,7 @@ void TFBase::buildLayout() {
       Memo1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
       Memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       Memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      QFont mono(QStringLiteral("Courier New"));
-      mono.setStyleHint(QFont::Monospace);
-      Memo1_->setFont(mono);
+      // The memo keeps the window's Tahoma 8.
       page = Memo1_;
     } else if (pos == PgOculta) {
       page = new QWidget;
@@ -154,6 +154,13 @@ void TFBase::buildLayout() {
   Graficas_->onPrint = [this] { Imprimir1Click(); };
   PageControl1_->addTab(Graficas_, QStringLiteral("Gráficas"));
   connect(PageControl1_, &QTabWidget::currentChanged, this, [this] { updateCommands(); });
+  // Ctrl+PgDn / Ctrl+PgUp walk the shown pages, as in other tabbed windows.
+  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    const int by = step;
+    connect(shortcut, &QShortcut::activated, this, [this, by] { stepPage(by); });
+  }
   layout->addWidget(PageControl1_, 1);
 
   ProgressBar1_ = new QProgressBar(this);
@@ -307,6 +314,28 @@ void TFBase::closeEvent(QCloseEvent* event) {
     return;
   }
   QDialog::closeEvent(event);
+}
+
+void TFBase::stepPage(int by) {
+  const int n = PageControl1_->count();
+  for (int i = 1; i < n; ++i) {
+    const int candidate = ((pagePosition() + by * i) % n + n) % n;
+    if (PageControl1_->isTabVisible(candidate)) {
+      PageControl1_->setCurrentIndex(candidate);
+      return;
+    }
+  }
+}
+
+// Esc never closes the window: the summaries and an edited "Codigo" text
+// would be gone without a question. An open drop-down or editor takes its
+// own Esc before it gets here; closing by the frame stays as it was.
+void TFBase::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TFBase::reject() {

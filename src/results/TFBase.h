@@ -85,12 +85,14 @@ class TFBase : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
 
  private:
   void buildLayout();
   void buildMenus();
   void updateCommands();
+  void stepPage(int by);  // to the next shown page forwards (1) or backwards (-1)
   std::function<GridContent()> activeGridContent() const;
 
   data::Query* QAlumnos_ = nullptr;

@@ -51,14 +51,14 @@ TEST(ApplicationTitle, FromTheProgramFileName) {
     QString path, title;
   };
   const QList<Case> cases = {
-      {"/usr/bin/tabulex", "Tabulex"},  {"/opt/TABULEX.EXE", "Tabulex"}, {"reportes/mi.prog.bin", "Mi"},
-      {"/a.b/Estadisticas", "Estadisticas"}, {"/x/.oculto", ""},     {"ñandú", "Ñandú"},
+      {"/usr/bin/tabulex", "tabulex"},  {"/opt/TABULEX.EXE", "Tabulex"}, {"reportes/mi.prog.bin", "mi"},
+      {"/a.b/EstadisTicas", "Estadisticas"}, {"/x/.oculto", ""},     {"ñandÚ", "ñandú"}, {"Tabulex", "Tabulex"},
   };
   for (const Case& tc : cases) EXPECT_EQ(applicationTitle(tc.path), tc.title) << tc.path.toStdString();
 }
 
 TEST_F(ApplicationTest, NameIsTheTitleOfTheProgramFile) {
-  EXPECT_EQ(QCoreApplication::applicationName(), "Tabulex");
+  EXPECT_EQ(QCoreApplication::applicationName(), "tabulex");
 }
 
 TEST_F(ApplicationTest, ProgramFolderEndsWithASeparator) {
@@ -77,7 +77,7 @@ TEST_F(ApplicationTest, ErrorInAnEventHandlerIsReportedAndTheProgramGoesOn) {
   ASSERT_EQ(dialogs_.messages().size(), 2);
   for (const auto& m : dialogs_.messages()) {
     EXPECT_EQ(m.kind, ScriptedDialogs::Kind::Error);
-    EXPECT_EQ(m.title, "Tabulex");
+    EXPECT_EQ(m.title, "tabulex");
     EXPECT_EQ(m.text, "Falla del manejador.");
   }
   // Events keep flowing afterwards.

@@ -83,7 +83,8 @@ TEST_F(QueryTest, RefusalsNameTheQueryAndWhatFailed) {
   };
   const Case cases[] = {
       {{}, QStringLiteral("MiSesion"), QStringLiteral("QPLanteles: No SQL statement available")},
-      {{QStringLiteral("  "), QString()}, QStringLiteral("MiSesion"), QStringLiteral("QPLanteles: No SQL statement available")},
+      // Only an empty text is refused by name; blanks reach the engine.
+      {{QStringLiteral("  "), QString()}, QStringLiteral("MiSesion"), QStringLiteral("La sentencia está vacía")},
       {{QStringLiteral("Select Planteles.Clave From Planteles")}, QStringLiteral("OtraSesion"),
        QStringLiteral("OtraSesion")},
       {{QStringLiteral("Select Planteles.Nada From Planteles")}, QStringLiteral("MiSesion"), QStringLiteral("Nada")},
@@ -96,7 +97,7 @@ TEST_F(QueryTest, RefusalsNameTheQueryAndWhatFailed) {
       query.Open();
       ADD_FAILURE() << "opened: " << c.sql.join(' ').toStdString();
     } catch (const std::exception& e) {
-      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.expected)) << e.what();
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.expected)) << e.what() << " / " << c.expected.toStdString();
     }
     EXPECT_FALSE(query.Active());
   }

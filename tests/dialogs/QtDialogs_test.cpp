@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -76,7 +77,8 @@ TEST(QtDialogs, SaveDialogStartsOnTheTypeAndPutsBackTheNameOnTypeChange) {
   QtDialogs dialogs;
   QTemporaryDir dir;
   Dialogs::SaveRequest request;
-  request.fileName = dir.filePath("todo.xls");
+  request.fileName = "todo.xls";
+  request.folder = dir.path();
   request.filter = "Hiper Texto HTML|*.html|XML|*.xml|Excel XLS|*.xls|Texto (separado por comas)|*.txt|Excel XLSX|*.xlsx";
   request.filterIndex = 3;
   QList<QPair<int, QString>> hookCalls;
@@ -84,15 +86,18 @@ TEST(QtDialogs, SaveDialogStartsOnTheTypeAndPutsBackTheNameOnTypeChange) {
     hookCalls.append({index, name});
     return QString("elegido.txt");
   };
-  QString startFilter, nameAfterChange;
+  QString startFilter, nameAfterChange, startFolder;
+  QStringList typeLabels;
   bool confirmsOverwrite = true;
   whenModalShows([&](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
     startFilter = dialog->selectedNameFilter();
     confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    startFolder = dialog->directory().absolutePath();
     auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(combo, nullptr);
+    for (int i = 0; i < combo->count(); ++i) typeLabels << combo->itemText(i);
     combo->setCurrentIndex(3);  // the user picks "Texto"
     emit combo->activated(3);
     emit combo->textActivated(combo->itemText(3));
@@ -102,7 +107,10 @@ TEST(QtDialogs, SaveDialogStartsOnTheTypeAndPutsBackTheNameOnTypeChange) {
     QMetaObject::invokeMethod(dialog, "accept");
   });
   const auto answer = dialogs.saveFileName(nullptr, request);
-  EXPECT_EQ(startFilter, "Excel XLS (*.xls)");
+  EXPECT_TRUE(startFilter == "Excel XLS" || startFilter == "Excel XLS (*.xls)") << startFilter.toStdString();
+  EXPECT_EQ(startFolder, QDir(dir.path()).absolutePath()) << "opens in the folder asked for";
+  EXPECT_EQ(typeLabels, QStringList({"Hiper Texto HTML", "XML", "Excel XLS", "Texto (separado por comas)", "Excel XLSX"}))
+      << "the labels stand alone, without their patterns";
   EXPECT_FALSE(confirmsOverwrite);
   // The hook gets the new type and the name in the dialog (Qt may already have
   // swapped a known extension), and its answer is what the dialog then holds.
@@ -122,6 +130,12 @@ TEST(QtDialogs, CancelledSaveAndOpenAnswerNothing) {
   request.fileName = "x.xls";
   request.filter = "Excel XLS|*.xls";
   EXPECT_FALSE(dialogs.saveFileName(nullptr, request).accepted);
-  whenModalShows([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-  EXPECT_TRUE(dialogs.openFileName(nullptr).isEmpty());
+  QTemporaryDir dir;
+  QString openFolder;
+  whenModalShows([&](QWidget* w) {
+    openFolder = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  EXPECT_TRUE(dialogs.openFileName(nullptr, dir.path()).isEmpty());
+  EXPECT_EQ(openFolder, QDir(dir.path()).absolutePath());
 }

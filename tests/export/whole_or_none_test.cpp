@@ -81,6 +81,27 @@ TEST_F(WholeOrNone, ABatchPutsEveryFileInPlaceOnlyOnCommit) {
   }
 }
 
+// An inner batch (an XML file and its stylesheet inside a campus) hands its
+// files to the outer one; a file made after a commit belongs to no batch.
+TEST_F(WholeOrNone, NestedBatchesWaitForTheOuterCommitAndACommittedBatchTakesNoMoreFiles) {
+  std::unique_ptr<AtomicFile> later;
+  {
+    FileBatch outer;
+    {
+      FileBatch inner;
+      save(QStringLiteral("a"), "xml");
+      inner.commit();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("a.xml"))));
+    outer.commit();
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("a.xml"), QStringLiteral("a.xsl")}));
+    later = std::make_unique<AtomicFile>(path(QStringLiteral("despues.txt")));
+  }
+  later->write("x", 1);
+  later->commit();
+  EXPECT_EQ(readBytes(path(QStringLiteral("despues.txt"))), QByteArray("x"));
+}
+
 // The third file of a batch fails (a folder stands where it goes): the two
 // before it are dropped, and the earlier files of those names stay as they
 // were, to the byte and the modification time.

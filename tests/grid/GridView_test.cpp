@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
@@ -14,7 +16,9 @@
 
 #include "FilterCombo.h"
 #include "FilterHeader.h"
+#include "FilterValueList.h"
 #include "FormatSettings.h"
+#include "ValueCheckModel.h"
 #include "GridView.h"
 #include "ListDataset.h"
 #include "MemTable.h"
@@ -96,23 +100,45 @@ TEST_F(GridFixture, FilterRowEditorsDriveTheFilter) {
   FilterCombo* editor = header->editor(area);
   ASSERT_NE(editor, nullptr);
 
-  editor->lineEdit()->setText("Computo");
+  // A typed condition is taken on Enter.
+  QTest::mouseClick(editor->lineEdit(), Qt::LeftButton);
+  QTest::keyClicks(editor->lineEdit(), "comp");
+  EXPECT_EQ(view.visibleRowCount(), 5) << "nothing changes until Enter";
   QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(rows(), std::vector<int>({3}));
 
+  // The drop-down lists the values of the rows passing the other filters,
+  // ticked as the typed condition lets them through.
   view.setColumnFilter(column("Horas"), "40");
-  editor->showPopup();  // the list is filled as it opens
-  QStringList items;
-  for (int i = 0; i < editor->count(); ++i) items << editor->itemText(i);
-  editor->hidePopup();
-  EXPECT_EQ(items, QStringList({"(Todos)", "Arte", "Belleza"}));
-  EXPECT_EQ(editor->currentText(), "Computo") << "filling the list keeps the typed text";
+  EXPECT_EQ(rows(), std::vector<int>({}));
+  editor->showPopup();
+  FilterValueList* list = editor->valueList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisible());
+  QStringList entries, ticked;
+  for (int r = 0; r < list->model()->rowCount(); ++r) {
+    const QModelIndex i = list->model()->index(r);
+    entries << i.data().toString();
+    if (i.data(Qt::CheckStateRole).toInt() == Qt::Checked) ticked << i.data().toString();
+  }
+  EXPECT_EQ(entries, QStringList({"(Todos)", "Arte", "Belleza"}));
+  EXPECT_EQ(ticked, QStringList()) << "\"comp\" lets neither through";
 
-  emit editor->activated(2);  // "Belleza"
-  EXPECT_EQ(rows(), std::vector<int>({4}));
-  emit editor->activated(0);  // "(Todos)"
-  EXPECT_EQ(rows(), std::vector<int>({0, 4}));
+  // Ticking "(Todos)" and accepting clears the column's filter.
+  QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, list->list()->visualRect(list->model()->index(0)).center());
+  QTest::mouseClick(list->acceptButton(), Qt::LeftButton);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(view.columnFilter(area), "");
   EXPECT_EQ(editor->currentText(), "");
+  EXPECT_EQ(rows(), std::vector<int>({0, 4}));
+
+  // One value ticked alone.
+  editor->showPopup();
+  QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, list->list()->visualRect(list->model()->index(0)).center());
+  QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, list->list()->visualRect(list->model()->index(2)).center());
+  QTest::keyClick(list->list(), Qt::Key_Return);
+  EXPECT_EQ(rows(), std::vector<int>({4}));
+  EXPECT_EQ(editor->currentText(), "Belleza");
 }
 
 TEST_F(GridFixture, SortIsTypedStableAndPutsNullFirst) {

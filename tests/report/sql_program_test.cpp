@@ -1,6 +1,7 @@
-// tabulex-sql's own signals: a result written past the file-size limit
-// fails with its reason instead of killing the run, and SIGINT or SIGTERM
-// end it with "interrumpido" and 128 + the signal's number.
+// The programs' own signals: SIGXFSZ is ignored by every program, so a write
+// past the file-size limit fails with its reason instead of killing it;
+// tabulex-sql's SIGINT or SIGTERM end it with "interrumpido" and 128 + the
+// signal's number. (tabulex-report's are in interrupted_report_test.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,15 +17,18 @@ namespace {
 
 QString sqlTool() { return QStringLiteral(TABULEX_BINARY_DIR "/tools/sql/tabulex-sql"); }
 
-// Whether the process has a handler for `signal` (its caught-signals mask).
-bool catches(qint64 pid, int signal) {
+// Whether the process has `signal` in one of its masks ("SigCgt:" caught,
+// "SigIgn:" ignored).
+bool inMask(qint64 pid, const char* mask, int signal) {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
   if (!status.open(QIODevice::ReadOnly)) return false;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    if (line.startsWith(mask))
+      return (line.mid(qstrlen(mask)).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
   }
   return false;
 }
+bool catches(qint64 pid, int signal) { return inMask(pid, "SigCgt:", signal); }
 
 }  // namespace
 
@@ -59,5 +63,24 @@ TEST(SqlProgram, SigintOrSigtermEndTheRunSayingInterrumpido) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), status);
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), "tabulex-sql: interrumpido\n");
+  }
+}
+
+TEST(ProgramSignals, TheWindowProgramAndTabulexSqlIgnoreSigxfsz) {
+  const QString programs[] = {QStringLiteral(TABULEX_BINARY_DIR "/src/app/tabulex"), sqlTool()};
+  for (const QString& program : programs) {
+    QProcess p;
+    p.setProcessEnvironment([] {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      return env;
+    }());
+    p.start(program, program == sqlTool() ? QStringList{QStringLiteral("/tmp")} : QStringList{});
+    ASSERT_TRUE(p.waitForStarted()) << program.toStdString();
+    bool ignored = false;
+    for (int i = 0; i < 500 && !(ignored = inMask(p.processId(), "SigIgn:", SIGXFSZ)); ++i) QThread::msleep(10);
+    EXPECT_TRUE(ignored) << program.toStdString();
+    p.kill();
+    p.waitForFinished();
   }
 }

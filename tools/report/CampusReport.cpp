@@ -3,6 +3,7 @@
 #include <QDir>
 #include <exception>
 
+#include "FileBatch.h"
 #include "FilterText.h"
 #include "InstituteTotals.h"
 #include "MemTable.h"
@@ -10,6 +11,7 @@
 #include "ReportFiles.h"
 #include "ReportGrids.h"
 #include "ReportOptions.h"
+#include "ReportCharts.h"
 #include "ReportOutput.h"
 #include "ReportProgress.h"
 #include "SummaryRun.h"
@@ -70,7 +72,17 @@ CampusResult CampusReport::runOrThrow(const QString& plantel, const QStringList&
   grids.push_back({QStringLiteral("Alumnos"), datasetGrid(query)});
   for (NamedGrid& g : summaryGrids(tables)) grids.push_back(std::move(g));
   grids.push_back({QStringLiteral("Codigo"), datasetGrid(*code)});
-  result.files = writeReportFiles(output_, plantel, grids, built.descripcion);
+  // Every file of the campus (any written here through AtomicFile joins,
+  // the charts' pictures too) appears together at the commit, or none does.
+  {
+    FileBatch campusFiles;
+    std::function<void(XlsxWorkbook&)> chartSheet;
+    if (options_.graficas) chartSheet = [&tables](XlsxWorkbook& book) { ReportCharts::addChartSheet(book, tables); };
+    result.files = writeReportFiles(output_, plantel, grids, built.descripcion, chartSheet);
+    if (options_.graficas)
+      result.files << ReportCharts::writePictures(output_, plantel, ChartWorkbook::models(tables), built.descripcion);
+    campusFiles.commit();
+  }
 
   if (totals) totals->add(tables);
   result.ok = true;

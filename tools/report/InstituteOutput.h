@@ -10,6 +10,7 @@ class XlsxWorkbook;
 
 namespace tabulex::report {
 
+class InstituteTopAutorizaciones;
 class ReportOutput;
 
 // The institute's report ("Instituto"): its totals, and its files, written
@@ -25,6 +26,9 @@ class InstituteOutput {
 
   InstituteTotals& totals() { return totals_; }
 
+  // --graficas: the charts of the institute too. Call before adding campuses.
+  void setGraficas(bool on);
+
   // Writes the files; nothing is left behind when no campus was added.
   // Throws the first failure met.
   void write();
@@ -36,6 +40,8 @@ class InstituteOutput {
   QString title_;
   InstituteTotals totals_;
   std::unique_ptr<XlsxWorkbook> book_;
+  bool graficas_ = false;
+  std::unique_ptr<InstituteTopAutorizaciones> top_;  // the authorizations the sheet does not keep
   QString error_;  // the first failure of the workbook, which is then dropped
 };
 

@@ -28,7 +28,7 @@ ExportOptions reportExportOptions(const QString& tipo, const QString& title) {
 }
 
 QStringList writeReportFiles(const ReportOutput& output, const QString& name, const std::vector<NamedGrid>& grids,
-                             const QString& title) {
+                             const QString& title, const std::function<void(XlsxWorkbook&)>& moreSheets) {
   const ExportOptions options = reportExportOptions(output.tipo(), title);
   output.prepareFolder();
   FileBatch batch;
@@ -36,6 +36,7 @@ QStringList writeReportFiles(const ReportOutput& output, const QString& name, co
     const QString path = output.workbookPath(name);
     XlsxWorkbook book(path, isLarge(grids));
     for (const NamedGrid& grid : grids) book.addSheet(grid.name, grid.content, options);
+    if (moreSheets) moreSheets(book);
     book.commit();
     batch.commit();
     return {path};

@@ -1,10 +1,15 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "ExportWriter.h"
 #include "ReportGrids.h"
+
+namespace tabulex {
+class XlsxWorkbook;
+}
 
 namespace tabulex::report {
 
@@ -20,8 +25,9 @@ ExportOptions reportExportOptions(const QString& tipo, const QString& title);
 // shown in the other types, as "Guardar vista" does. The files are written
 // whole or not at all: each to a temporary file, all put in place once the
 // last is complete; on failure the earlier files of that name stay as they
-// were. Returns the paths written.
+// were. Returns the paths written. `moreSheets`, when given, adds sheets to
+// a workbook before it is committed.
 QStringList writeReportFiles(const ReportOutput& output, const QString& name, const std::vector<NamedGrid>& grids,
-                             const QString& title);
+                             const QString& title, const std::function<void(XlsxWorkbook&)>& moreSheets = {});
 
 }  // namespace tabulex::report

@@ -124,6 +124,10 @@ ReportOptions parseReportOptions(const QStringList& args) {
       o.todos = true;
       continue;
     }
+    if (name == QLatin1String("--graficas")) {
+      o.graficas = true;
+      continue;
+    }
     static const QStringList valued = {QStringLiteral("--origen"),   QStringLiteral("--default"), QStringLiteral("--plantel"),
                                        QStringLiteral("--desde"),    QStringLiteral("--hasta"),   QStringLiteral("--criterios"),
                                        QStringLiteral("--estados"),  QStringLiteral("--alumnos"), QStringLiteral("--edad"),
@@ -226,10 +230,17 @@ QString reportUsage() {
       "                            y Codigo; los demás tipos: un archivo por tabla\n"
       "                            (PL07-Servicios.xls). Por omisión, la extensión de\n"
       "                            --salida, o xlsx\n"
+      "  --graficas                además, las cuatro gráficas de cada plantel (y de\n"
+      "                            Instituto con --todos) en PNG y SVG (PL07-Grafica-\n"
+      "                            Servicios.png) y, en xlsx, una hoja Gráficas\n"
       "  --ayuda, --help           muestra este texto\n"
       "\n"
       "Estado de salida: 0 si todo se escribió; 1 si falló algún plantel (los demás se\n"
-      "escriben y se nombran al final); 2 si las opciones no son válidas.\n");
+      "escriben y se nombran al final); 2 si las opciones no son válidas; 130 o 143\n"
+      "si se interrumpe (Ctrl+C o SIGTERM). Los archivos de un plantel se escriben\n"
+      "todos o ninguno: nunca queda un archivo a medio escribir.\n"
+      "\n"
+      "Tabulex es software libre: GNU General Public License, versión 3 o posterior.\n");
 }
 
 }  // namespace tabulex::report

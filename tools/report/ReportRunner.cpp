@@ -100,7 +100,10 @@ int ReportRunner::run(const QStringList& args) {
     progress.phase(options.todos ? QStringLiteral("lista de planteles") : QStringLiteral("inicio"));
     keys = campusKeys(options);
     if (keys.isEmpty()) throw std::runtime_error("Planteles no tiene ningún plantel");
-    if (options.todos) institute = std::make_unique<InstituteOutput>(output, title);
+    if (options.todos) {
+      institute = std::make_unique<InstituteOutput>(output, title);
+      institute->setGraficas(options.graficas);
+    }
   } catch (const std::exception& e) {
     err_ << kTool << QString::fromUtf8(e.what()) << Qt::endl;
     return 1;

@@ -8,6 +8,7 @@
 #include "FormatSettings.h"
 #include "InterruptCleanup.h"
 #include "PasswordSetting.h"
+#include "ReportApplication.h"
 #include "ReportRunner.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
   // killing the run; an interruption removes the files being written.
   std::signal(SIGXFSZ, SIG_IGN);
   tabulex::InterruptCleanup::install();
-  QCoreApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> application = tabulex::report::createReportApplication(argc, argv);
+  QCoreApplication& app = *application;
   tabulex::FormatSettings::loadFromSystemLocale();
   QTextStream out(stdout);
   QTextStream err(stderr);

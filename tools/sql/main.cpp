@@ -23,7 +23,8 @@ namespace {
 
 int usage() {
   std::cerr << "Uso: tabulex-sql CARPETA [SENTENCIA] [--password CONTRASEÑA]...\n"
-               "La sentencia se lee de la entrada estándar cuando no se da.\n";
+               "La sentencia se lee de la entrada estándar cuando no se da.\n"
+               "Tabulex es software libre: GNU General Public License, versión 3 o posterior.\n";
   return 2;
 }
 

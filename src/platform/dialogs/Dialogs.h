@@ -23,11 +23,13 @@ class Dialogs {
   // A question with the buttons "Sí" and "No" (the default); true for "Sí".
   virtual bool question(QWidget* parent, const QString& text) = 0;
 
-  // File-open dialog without a type filter; an empty result means cancelled.
-  virtual QString openFileName(QWidget* parent) = 0;
+  // File-open dialog without a type filter, opening in `folder` (the dialog's
+  // own choice when empty); an empty result means cancelled.
+  virtual QString openFileName(QWidget* parent, const QString& folder = QString()) = 0;
 
   struct SaveRequest {
     QString fileName;   // proposed name
+    QString folder;     // where the dialog opens; empty: its own choice
     QString filter;     // "Label|*.ext|Label|*.ext..."
     int filterIndex = 1;  // 1-based
     // Called when the user picks another type (1-based index) with the name

@@ -38,21 +38,33 @@ bool QtDialogs::question(QWidget* parent, const QString& text) {
   return box.clickedButton() == yes;
 }
 
-QString QtDialogs::openFileName(QWidget* parent) { return QFileDialog::getOpenFileName(parent); }
+QString QtDialogs::openFileName(QWidget* parent, const QString& folder) {
+  return QFileDialog::getOpenFileName(parent, QString(), folder);
+}
 
 Dialogs::SaveAnswer QtDialogs::saveFileName(QWidget* parent, const SaveRequest& request) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  // The type list shows its labels alone ("Excel XLS"), not their patterns.
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
   const QStringList filters = qtNameFilters(request.filter);
+  // With the patterns hidden the dialog may name a type by its label alone.
+  const auto typeIndex = [&filters](const QString& filter) {
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+      if (filters[i] == filter || filters[i].startsWith(filter + QStringLiteral(" ("))) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  };
   dialog.setNameFilters(filters);
   if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
     dialog.selectNameFilter(filters[request.filterIndex - 1]);
   dialog.selectFile(request.fileName);
   if (request.onTypeChange) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-      const int index = static_cast<int>(filters.indexOf(filter)) + 1;
+      const int index = typeIndex(filter);
       if (index < 1) return;
       const QString current = QFileInfo(dialog.selectedFiles().value(0)).fileName();
       dialog.selectFile(request.onTypeChange(index, current));
@@ -62,7 +74,7 @@ Dialogs::SaveAnswer QtDialogs::saveFileName(QWidget* parent, const SaveRequest& 
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
   answer.accepted = true;
   answer.path = dialog.selectedFiles().first();
-  answer.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  answer.filterIndex = typeIndex(dialog.selectedNameFilter());
   if (answer.filterIndex < 1) answer.filterIndex = request.filterIndex;
   return answer;
 }

@@ -62,8 +62,9 @@ bool ScriptedDialogs::question(QWidget*, const QString& text) {
   return yes;
 }
 
-QString ScriptedDialogs::openFileName(QWidget*) {
+QString ScriptedDialogs::openFileName(QWidget*, const QString& folder) {
   ++openFileCalls_;
+  openFolders_ << folder;
   if (openAnswers_.empty()) nothingQueued("openFileName");
   const QString answer = openAnswers_.front();
   openAnswers_.pop_front();

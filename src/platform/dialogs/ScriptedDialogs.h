@@ -72,6 +72,7 @@ class ScriptedDialogs : public Dialogs {
   const QStringList& modalTitles() const { return modalTitles_; }  // window title per execModal
   const QList<PreviewRecord>& previews() const { return previews_; }
   int openFileCalls() const { return openFileCalls_; }
+  const QStringList& openFolders() const { return openFolders_; }  // the folder asked for, per open dialog
   // Answers still queued (a test that expects all of them used checks 0).
   int pendingAnswers() const;
 
@@ -80,7 +81,7 @@ class ScriptedDialogs : public Dialogs {
   void warning(QWidget* parent, const QString& text) override;
   void error(QWidget* parent, const QString& text) override;
   bool question(QWidget* parent, const QString& text) override;
-  QString openFileName(QWidget* parent) override;
+  QString openFileName(QWidget* parent, const QString& folder = QString()) override;
   SaveAnswer saveFileName(QWidget* parent, const SaveRequest& request) override;
   int execModal(QDialog* dialog) override;
   void printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
@@ -100,6 +101,7 @@ class ScriptedDialogs : public Dialogs {
   QStringList modalTitles_;
   QList<PreviewRecord> previews_;
   int openFileCalls_ = 0;
+  QStringList openFolders_;
   std::unique_ptr<QTemporaryDir> previewDir_;
 };
 

@@ -1,42 +1,57 @@
 #include "FilterCombo.h"
 
 #include <QLineEdit>
-#include <QSignalBlocker>
+#include <vector>
+
+#include "FilterValueList.h"
+#include "ValueCheckModel.h"
 
 namespace tabulex {
 
-QString FilterCombo::allEntry() { return QStringLiteral("(Todos)"); }
+QString FilterCombo::allEntry() { return ValueCheckModel::allEntry(); }
+
+QString FilterCombo::blanksEntry() { return ValueCheckModel::blanksEntry(); }
 
 FilterCombo::FilterCombo(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
   setFocusPolicy(Qt::ClickFocus);
-  addItem(allEntry());
   setEditText(QString());
-  connect(this, &QComboBox::activated, this, [this](int index) {
-    const QString text = index <= 0 ? QString() : itemText(index);
-    {
-      const QSignalBlocker block(this);
-      setEditText(text);
-    }
-    emit filterEntered(text);
-  });
+  lineEdit()->setPlaceholderText(QString());
   connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { emit filterEntered(currentText().trimmed()); });
 }
 
-void FilterCombo::setValues(const QStringList& values) {
-  const QSignalBlocker block(this);
-  const QString typed = currentText();
-  clear();
-  addItem(allEntry());
-  addItems(values);
-  setEditText(typed);
+void FilterCombo::setChoices(const QStringList& values, bool blanks, const FilterCondition& current) {
+  values_ = values;
+  blanks_ = blanks;
+  current_ = current;
 }
 
 void FilterCombo::showPopup() {
   emit aboutToShowValues();
-  QComboBox::showPopup();
+  if (!list_) {
+    list_ = new FilterValueList(this);
+    connect(list_, &FilterValueList::chosen, this, [this](const QStringList& values, bool blanks, bool all) {
+      emit valuesChosen(values, blanks, all);
+    });
+  }
+  // With no condition every value starts ticked; otherwise those it lets
+  // through.
+  std::vector<char> ticked(static_cast<size_t>(values_.size()), 1);
+  if (current_.isActive()) {
+    for (qsizetype i = 0; i < values_.size(); ++i) ticked[static_cast<size_t>(i)] = current_.matchesText(values_[i]) ? 1 : 0;
+  }
+  const bool blanksTicked = !current_.isActive() || current_.matchesText(QString());
+  list_->setValues(values_, ticked, blanks_, blanksTicked);
+  list_->popUp(this, width());
+}
+
+FilterValueList* FilterCombo::valueList() const { return list_.data(); }
+
+void FilterCombo::hidePopup() {
+  if (list_) list_->close();
+  QComboBox::hidePopup();
 }
 
 }  // namespace tabulex

@@ -1,24 +1,44 @@
 #pragma once
 #include <QComboBox>
+#include <QPointer>
+#include <QStringList>
+
+#include "FilterCondition.h"
 
 namespace tabulex {
 
-// One cell of the filter row: an editable drop-down whose list is filled
-// just before it opens (the values depend on the other columns' filters).
+class FilterValueList;
+
+// One cell of the filter row: a box to type a condition in (confirmed with
+// Enter) and a drop-down with the column's values to tick, filled just
+// before it opens (the values depend on the other columns' filters).
 class FilterCombo : public QComboBox {
   Q_OBJECT
  public:
-  static QString allEntry();  // "(Todos)": clears the column's filter
+  static QString allEntry();     // "(Todos)": every value, no filter
+  static QString blanksEntry();  // "(Vacíos)": the blank cells
 
   explicit FilterCombo(QWidget* parent = nullptr);
-  // "(Todos)" then `values`; the typed text stays as it is.
-  void setValues(const QStringList& values);
+
+  // What the drop-down offers next: `values` (and "(Vacíos)" when the column
+  // has blank cells), ticked as `current` lets them through.
+  void setChoices(const QStringList& values, bool blanks, const FilterCondition& current);
   void showPopup() override;
+  void hidePopup() override;
+  FilterValueList* valueList() const;  // nullptr until first opened
 
  signals:
   void aboutToShowValues();
-  // The user chose a value or confirmed a typed one; empty clears.
+  // The user confirmed a typed condition; empty clears.
   void filterEntered(const QString& text);
+  // The user ticked values in the drop-down; `all` clears the filter.
+  void valuesChosen(const QStringList& values, bool blanks, bool all);
+
+ private:
+  QStringList values_;
+  bool blanks_ = false;
+  FilterCondition current_;
+  QPointer<FilterValueList> list_;
 };
 
 }  // namespace tabulex

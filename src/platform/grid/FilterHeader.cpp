@@ -29,6 +29,8 @@ void FilterHeader::setEditorCount(int count) {
     e->setObjectName(QStringLiteral("filtro%1").arg(c));
     connect(e, &FilterCombo::filterEntered, this, [this, c](const QString& text) { emit filterChanged(c, text); });
     connect(e, &FilterCombo::aboutToShowValues, this, [this, c] { emit valuesWanted(c); });
+    connect(e, &FilterCombo::valuesChosen, this,
+            [this, c](const QStringList& values, bool blanks, bool all) { emit valuesChosen(c, values, blanks, all); });
     e->show();
     editors_.push_back(e);
   }
@@ -47,8 +49,8 @@ QString FilterHeader::filterText(int column) const {
   return e ? e->currentText() : QString();
 }
 
-void FilterHeader::setValues(int column, const QStringList& values) {
-  if (FilterCombo* e = editor(column)) e->setValues(values);
+void FilterHeader::setChoices(int column, const QStringList& values, bool blanks, const FilterCondition& current) {
+  if (FilterCombo* e = editor(column)) e->setChoices(values, blanks, current);
 }
 
 FilterCombo* FilterHeader::editor(int column) const {

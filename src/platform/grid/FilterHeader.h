@@ -2,6 +2,8 @@
 #include <QHeaderView>
 #include <vector>
 
+#include "FilterCondition.h"
+
 class QTableView;
 
 namespace tabulex {
@@ -20,13 +22,14 @@ class FilterHeader : public QHeaderView {
   int editorCount() const { return static_cast<int>(editors_.size()); }
   void setFilterText(int column, const QString& text);  // shows it, emits nothing
   QString filterText(int column) const;
-  void setValues(int column, const QStringList& values);
+  void setChoices(int column, const QStringList& values, bool blanks, const FilterCondition& current);
   FilterCombo* editor(int column) const;
 
   QSize sizeHint() const override;
 
  signals:
   void filterChanged(int column, const QString& text);
+  void valuesChosen(int column, const QStringList& values, bool blanks, bool all);
   void valuesWanted(int column);
 
  protected:

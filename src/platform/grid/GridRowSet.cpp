@@ -50,7 +50,7 @@ void GridRowSet::sortAll() {
 bool GridRowSet::passes(int row, int skipField) const {
   for (const Filter& f : filters_) {
     if (f.field == skipField) continue;
-    if (dataset_->displayText(row, f.field).compare(f.text, Qt::CaseInsensitive) != 0) return false;
+    if (!f.condition.matches(*dataset_, row, f.field)) return false;
   }
   return true;
 }
@@ -66,8 +66,9 @@ void GridRowSet::refilter() {
   }
 }
 
-QStringList GridRowSet::distinctValues(int field) const {
-  if (!dataset_ || !dataset_->isActive() || field < 0 || field >= dataset_->fieldCount()) return {};
+GridRowSet::Choices GridRowSet::distinctChoices(int field) const {
+  Choices choices;
+  if (!dataset_ || !dataset_->isActive() || field < 0 || field >= dataset_->fieldCount()) return choices;
   // Exact texts first (cheap: repeated texts share their data), folding
   // case only for each new one.
   QHash<QString, bool> seen;
@@ -77,7 +78,11 @@ QStringList GridRowSet::distinctValues(int field) const {
   for (int row = 0; row < n; ++row) {
     if (!passes(row, field)) continue;
     const QString text = dataset_->displayText(row, field);
-    if (text.isEmpty() || seen.contains(text)) continue;  // an empty filter means "none": blanks are not offered
+    if (text.isEmpty()) {
+      choices.blanks = true;
+      continue;
+    }
+    if (seen.contains(text)) continue;
     seen.insert(text, true);
     const QString folded = text.toCaseFolded();  // the filter ignores case: so does the list
     if (seenFolded.contains(folded)) continue;
@@ -88,10 +93,9 @@ QStringList GridRowSet::distinctValues(int field) const {
   std::vector<int> order(representatives.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys.compare(a, b) < 0; });
-  QStringList values;
-  values.reserve(static_cast<qsizetype>(order.size()));
-  for (int i : order) values << dataset_->displayText(representatives[static_cast<size_t>(i)], field);
-  return values;
+  choices.values.reserve(static_cast<qsizetype>(order.size()));
+  for (int i : order) choices.values << dataset_->displayText(representatives[static_cast<size_t>(i)], field);
+  return choices;
 }
 
 }  // namespace tabulex

@@ -4,19 +4,27 @@
 #include <Qt>
 #include <vector>
 
+#include "FilterCondition.h"
+
 namespace tabulex {
 
 class Dataset;
 
-// The rows a grid view shows, as indices into its data set: every row,
-// filtered by equal display texts per field, in a stable typed sort order.
+// The rows a grid view shows, as indices into its data set: every row that
+// passes the filter row's conditions, in a stable typed sort order.
 // The sorted order of all rows is kept, so a filter change is one pass
 // without sorting again.
 class GridRowSet {
  public:
   struct Filter {
     int field = -1;
-    QString text;  // compared with the display text, without regard to case
+    FilterCondition condition;
+  };
+
+  // What a column's value list offers.
+  struct Choices {
+    QStringList values;   // distinct display texts, typed ascending order
+    bool blanks = false;  // some passing row has an empty cell there
   };
 
   // Starts over on `dataset` (nullptr or inactive: no rows); keeps the sort
@@ -33,8 +41,10 @@ class GridRowSet {
 
   // Distinct display texts of `field` over the rows that pass every filter
   // except those on `field` itself, in typed ascending order; texts that
-  // differ only in case appear once (as first met); empty texts are left out.
-  QStringList distinctValues(int field) const;
+  // differ only in case appear once (as first met); empty texts are left out
+  // of the values and reported as `blanks`.
+  Choices distinctChoices(int field) const;
+  QStringList distinctValues(int field) const { return distinctChoices(field).values; }
 
  private:
   void sortAll();

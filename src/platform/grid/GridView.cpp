@@ -44,7 +44,17 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
   connect(&refreshTimer_, &QTimer::timeout, this, [this] { flushPending(); });
 
   connect(header_, &FilterHeader::filterChanged, this, &GridView::setColumnFilter);
-  connect(header_, &FilterHeader::valuesWanted, this, [this](int c) { header_->setValues(c, filterValues(c)); });
+  connect(header_, &FilterHeader::valuesWanted, this, [this](int c) {
+    const GridRowSet::Choices choices = filterChoices(c);
+    header_->setChoices(c, choices.values, choices.blanks,
+                        c < columnCount() ? conditionOf(columns_[static_cast<size_t>(c)]) : FilterCondition());
+  });
+  connect(header_, &FilterHeader::valuesChosen, this, [this](int c, const QStringList& values, bool blanks, bool all) {
+    if (all)
+      setColumnFilter(c, QString());
+    else
+      setColumnFilterValues(c, values, blanks);
+  });
   connect(header_, &QHeaderView::sectionClicked, this, &GridView::onHeaderClicked);
   connect(header_, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
     if (!rebuilding_ && c >= 0 && c < columnCount()) columns_[static_cast<size_t>(c)].width = size;
@@ -111,17 +121,23 @@ void GridView::bindFields() {
   // data set is merely closed or detached, both are kept for its return.
   if (bound) {
     for (Column& c : columns_) {
-      if (c.field < 0) c.filter.clear();
+      if (c.field < 0) c.clearFilter();
     }
     if (sortColumn_ >= 0 && columns_[static_cast<size_t>(sortColumn_)].field < 0) sortColumn_ = -1;
   }
   rows_.configure(activeFilters(), sortColumn_ >= 0 ? columns_[static_cast<size_t>(sortColumn_)].field : -1, sortOrder_);
 }
 
+FilterCondition GridView::conditionOf(const Column& c) const {
+  if (c.byValues) return FilterCondition::values(c.ticked, c.tickedBlanks);
+  const FieldType type = c.field >= 0 && dataset_ && dataset_->isActive() ? dataset_->field(c.field).type : FieldType::Text;
+  return FilterCondition::typed(c.filter, type);
+}
+
 std::vector<GridRowSet::Filter> GridView::activeFilters() const {
   std::vector<GridRowSet::Filter> filters;
   for (const Column& c : columns_) {
-    if (c.field >= 0 && !c.filter.isEmpty()) filters.push_back({c.field, c.filter});
+    if (c.field >= 0 && c.hasFilter()) filters.push_back({c.field, conditionOf(c)});
   }
   return filters;
 }
@@ -142,8 +158,11 @@ void GridView::rebuildModel() {
   for (int c = 0; c < columnCount(); ++c) {
     const Column& col = columns_[static_cast<size_t>(c)];
     header_->resizeSection(c, col.width);
-    header_->setFilterText(c, col.filter);
+    header_->setFilterText(c, columnFilter(c));
   }
+  // The table view turns the header's arrow off as long as its own sorting
+  // is off (the view sorts its row vector itself): turn it on here.
+  header_->setSortIndicatorShown(sortColumn_ >= 0);
   header_->setSortIndicator(sortColumn_, sortOrder_);
   rebuilding_ = false;
   if (model_->rowCount() > 0) {
@@ -236,20 +255,35 @@ void GridView::setColumnWidth(const QString& fieldName, int px) {
 
 // --- filter and sort ------------------------------------------------------------------
 
-void GridView::setColumnFilter(int column, const QString& displayValue) {
+void GridView::setColumnFilter(int column, const QString& typed) {
   if (column < 0 || column >= columnCount()) return;
   flushPending();
-  columns_[static_cast<size_t>(column)].filter = displayValue;
+  Column& c = columns_[static_cast<size_t>(column)];
+  c.clearFilter();
+  c.filter = typed;
+  applyFilters();
+}
+
+void GridView::setColumnFilterValues(int column, const QStringList& values, bool blanks) {
+  if (column < 0 || column >= columnCount()) return;
+  flushPending();
+  Column& c = columns_[static_cast<size_t>(column)];
+  c.clearFilter();
+  c.byValues = true;
+  c.ticked = values;
+  c.tickedBlanks = blanks;
   applyFilters();
 }
 
 QString GridView::columnFilter(int column) const {
-  return column >= 0 && column < columnCount() ? columns_[static_cast<size_t>(column)].filter : QString();
+  if (column < 0 || column >= columnCount()) return QString();
+  const Column& c = columns_[static_cast<size_t>(column)];
+  return c.byValues ? FilterCondition::values(c.ticked, c.tickedBlanks).text() : c.filter;
 }
 
 void GridView::clearFilters() {
   flushPending();
-  for (Column& c : columns_) c.filter.clear();
+  for (Column& c : columns_) c.clearFilter();
   applyFilters();
 }
 
@@ -258,10 +292,12 @@ void GridView::applyFilters() {
   rebuildModel();
 }
 
-QStringList GridView::filterValues(int column) const {
+QStringList GridView::filterValues(int column) const { return filterChoices(column).values; }
+
+GridRowSet::Choices GridView::filterChoices(int column) const {
   flushPending();
   if (column < 0 || column >= columnCount()) return {};
-  return rows_.distinctValues(columns_[static_cast<size_t>(column)].field);
+  return rows_.distinctChoices(columns_[static_cast<size_t>(column)].field);
 }
 
 void GridView::sortByColumn(int column, Qt::SortOrder order) {

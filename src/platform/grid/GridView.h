@@ -55,10 +55,14 @@ class GridView : public QWidget {
   QString clipboardText(bool copyAll) const;
   void CopyToClipboard(bool ACopyAll);
 
-  void setColumnFilter(int column, const QString& displayValue);  // empty clears
-  QString columnFilter(int column) const;
+  // The filter row (see FilterCondition): a typed condition (empty clears),
+  // or values ticked in the drop-down (with the blank cells when `blanks`).
+  void setColumnFilter(int column, const QString& typed);
+  void setColumnFilterValues(int column, const QStringList& values, bool blanks);
+  QString columnFilter(int column) const;  // as the filter row shows it
   void clearFilters();
   QStringList filterValues(int column) const;  // the drop-down's values, sorted
+  GridRowSet::Choices filterChoices(int column) const;
 
   void sortByColumn(int column, Qt::SortOrder order);
   int sortColumn() const { return sortColumn_; }
@@ -85,13 +89,24 @@ class GridView : public QWidget {
     QString caption;
     int width = kDefaultColumnWidth;
     int field = -1;  // index in the data set, -1 when it has no such field
-    QString filter;
+    QString filter;        // as typed
+    QStringList ticked;    // values ticked in the drop-down (when byValues)
+    bool tickedBlanks = false;
+    bool byValues = false;
+    bool hasFilter() const { return byValues || !filter.trimmed().isEmpty(); }
+    void clearFilter() {
+      filter.clear();
+      ticked.clear();
+      tickedBlanks = false;
+      byValues = false;
+    }
   };
 
   void onStructureChanged();
   void onRowsChanged();
   void bindFields();
   std::vector<GridRowSet::Filter> activeFilters() const;
+  FilterCondition conditionOf(const Column& c) const;
   void appendColumn(const QString& fieldName, const QString& caption, int width);
   int defaultWidth(const QString& caption, int field) const;
   void rebuildModel();

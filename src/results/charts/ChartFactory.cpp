@@ -126,6 +126,8 @@ QChart* ChartFactory::create(const ChartModel& m, const QString& printTitle, con
   // Axis labels are rich text: a label such as "<14" must be escaped to show.
   for (const QString& c : m.categories) categories->append(c.toHtmlEscaped());
   categories->setTitleText(m.categoryTitle);
+  // Many bars leave each label too little width: they stand upright then.
+  if (!m.horizontal && m.categories.size() > 10) categories->setLabelsAngle(-90);
   const double max = std::max(1.0, largestBar(m) * (m.totals.empty() && !m.mirrored ? 1.1 : 1.18));
   const double step = niceStep(max);
   const double top = std::ceil(max / step) * step;

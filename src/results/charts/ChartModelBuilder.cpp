@@ -119,7 +119,7 @@ ChartModel ChartModelBuilder::piramideEdades(const MemTable& edadEscolaridad) {
   return m;
 }
 
-ChartModel ChartModelBuilder::resultadosPorAutorizacion(const MemTable& autorizaciones) {
+ChartModel ChartModelBuilder::resultadosPorAutorizacion(const MemTable& autorizaciones, int totalRows) {
   ChartModel m;
   m.kind = ChartKind::ResultadosPorAutorizacion;
   m.name = names()[2];
@@ -141,7 +141,7 @@ ChartModel ChartModelBuilder::resultadosPorAutorizacion(const MemTable& autoriza
     return na != nb ? na > nb : a < b;
   });
   rows.resize(shown);
-  const int left = autorizaciones.rowCount() - shown;
+  const int left = std::max(totalRows, autorizaciones.rowCount()) - shown;
   if (left > 0) {
     m.note = left == 1 ? QStringLiteral("No se muestra 1 autorización con menos alumnos.")
                        : QStringLiteral("No se muestran %1 autorizaciones con menos alumnos.").arg(QLocale().toString(left));

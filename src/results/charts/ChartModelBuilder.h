@@ -21,7 +21,9 @@ class ChartModelBuilder {
 
   static ChartModel alumnosPorServicio(const MemTable& servicios);
   static ChartModel piramideEdades(const MemTable& edadEscolaridad);
-  static ChartModel resultadosPorAutorizacion(const MemTable& autorizaciones);
+  // `totalRows`, when given, is how many authorizations there are in all
+  // (the table may hold only the largest ones of a longer list).
+  static ChartModel resultadosPorAutorizacion(const MemTable& autorizaciones, int totalRows = -1);
   static ChartModel escolaridadPorSexo(const MemTable& edadEscolaridad);
 };
 

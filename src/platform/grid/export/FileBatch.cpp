@@ -46,7 +46,7 @@ FileBatch::FileBatch() : outer_(currentBatch) { currentBatch = this; }
 
 FileBatch::~FileBatch() {
   discard();
-  currentBatch = outer_;
+  if (currentBatch == this) currentBatch = outer_;
 }
 
 FileBatch* FileBatch::current() { return currentBatch; }
@@ -62,6 +62,8 @@ void FileBatch::discard() {
 }
 
 void FileBatch::commit() {
+  // Files made from now on are not this batch's (they would outlive it).
+  if (currentBatch == this) currentBatch = outer_;
   if (outer_) {
     for (Entry& e : entries_) outer_->entries_.push_back(std::move(e));
     entries_.clear();

@@ -11,7 +11,8 @@ namespace tabulex {
 // place, and when one cannot be put in place the ones already moved get
 // their earlier files back. A batch destroyed without commit() removes the
 // temporary files and leaves the targets as they were. A batch made while
-// another is current hands its files to the outer one on commit().
+// another is current hands its files to the outer one on commit(). After
+// commit() the batch is no longer current: files made later are not its own.
 class FileBatch {
  public:
   FileBatch();

@@ -1,79 +1,60 @@
 #include "OleStream.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-output.h>
-#include <gsf/gsf-utils.h>
 
+#include "CompoundFileLayout.h"
 #include "FileCreationError.h"
 
 namespace tabulex {
 
-namespace {
-
-void initOnce() {
-  static const bool done = [] {
-    gsf_init();
-    return true;
-  }();
-  (void)done;
-}
-
-// libgsf reports a failed system call with its errno as the code and the C
-// library's text, which is English here: such reasons get their Spanish name.
-QString reasonOf(const GError* error) {
-  if (!error) return QStringLiteral("error al escribir");
-  if (error->code > 0 && qstrcmp(error->message, g_strerror(error->code)) == 0)
-    return FileCreationError::systemReason(error->code);
-  return QString::fromUtf8(error->message);
-}
-
-}  // namespace
-
-OleStream::OleStream(int fd, const QString& filePath, const char* streamName, const QString& errorPath)
-    : errorPath_(errorPath) {
-  initOnce();
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (!file) {
+OleStream::OleStream(int fd, const QString& /*filePath*/, const char* streamName, const QString& errorPath)
+    : errorPath_(errorPath), streamName_(streamName) {
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
     const int err = errno;
     ::close(fd);
-    throw FileCreationError(errorPath_, err);
+    fail(err);
   }
-  // Given a path, libgsf would write a ".gsf-save-" file of its own and
-  // rename it, which an interruption would leave behind.
-  sink_ = gsf_output_stdio_new_FILE(QFile::encodeName(filePath).constData(), file, FALSE);
-  if (!sink_) {
-    std::fclose(file);
-    throw FileCreationError(errorPath_, QStringLiteral("error al escribir"));
-  }
-  ole_ = gsf_outfile_msole_new(sink_);
-  stream_ = gsf_outfile_new_child(ole_, streamName, FALSE);
-  if (!ole_ || !stream_) fail(sink_);
+  // The header's place; it is written last, when the stream's size is known.
+  const std::string placeholder(CompoundFileLayout::kSectorSize, '\0');
+  put(placeholder.data(), placeholder.size());
 }
 
 OleStream::~OleStream() {
-  if (stream_) g_object_unref(stream_);
-  if (ole_) g_object_unref(ole_);
-  if (sink_) g_object_unref(sink_);
+  if (file_) std::fclose(file_);
+}
+
+void OleStream::put(const char* data, std::size_t size) {
+  if (size > 0 && std::fwrite(data, 1, size, file_) != size) fail(errno);
 }
 
 void OleStream::write(const char* data, qsizetype size) {
-  if (!gsf_output_write(stream_, static_cast<size_t>(size), reinterpret_cast<const guint8*>(data))) fail(stream_);
+  if (size <= 0) return;
+  if (size_ + static_cast<std::uint64_t>(size) > CompoundFileLayout::kMaxStreamSize)
+    throw FileCreationError(errorPath_, QStringLiteral("el libro supera los 4 GB que admite un archivo XLS"));
+  put(data, static_cast<std::size_t>(size));
+  size_ += static_cast<std::uint64_t>(size);
 }
 
 void OleStream::close() {
-  if (!gsf_output_close(stream_)) fail(stream_);
-  if (!gsf_output_close(GSF_OUTPUT(ole_))) fail(GSF_OUTPUT(ole_));
-  if (!gsf_output_is_closed(sink_) && !gsf_output_close(sink_)) fail(sink_);
+  const CompoundFileLayout layout(streamName_, size_);
+  const std::size_t tail = size_ % CompoundFileLayout::kSectorSize;
+  if (tail != 0) {
+    const std::string padding(CompoundFileLayout::kSectorSize - tail, '\0');
+    put(padding.data(), padding.size());
+  }
+  const std::string frame = layout.afterStream();
+  put(frame.data(), frame.size());
+  if (std::fseek(file_, 0, SEEK_SET) != 0) fail(errno);
+  const std::string header = layout.header();
+  put(header.data(), header.size());
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (std::fclose(file) != 0) fail(errno);  // a full disk may show only here
 }
 
-void OleStream::fail(GsfOutput* output) const {
-  throw FileCreationError(errorPath_, reasonOf(output ? gsf_output_error(output) : nullptr));
-}
+void OleStream::fail(int errnum) const { throw FileCreationError(errorPath_, errnum ? errnum : EIO); }
 
 }  // namespace tabulex

@@ -1,13 +1,14 @@
 #pragma once
 #include <QString>
-
-typedef struct _GsfOutput GsfOutput;
-typedef struct _GsfOutfile GsfOutfile;
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace tabulex {
 
-// One named stream inside a new OLE2 compound file (written by libgsf).
-// close() completes the file; without it the destructor only releases.
+// One named stream inside a new OLE2 compound file (CompoundFileLayout): the
+// bytes go to the file as they are written, the frame and header at close().
+// Without close() the destructor only releases the file.
 class OleStream {
  public:
   // Writes into the open descriptor `fd` (of the file at `filePath`), which
@@ -22,12 +23,13 @@ class OleStream {
   void close();
 
  private:
-  [[noreturn]] void fail(GsfOutput* output) const;
+  void put(const char* data, std::size_t size);
+  [[noreturn]] void fail(int errnum) const;
 
   QString errorPath_;
-  GsfOutput* sink_ = nullptr;
-  GsfOutfile* ole_ = nullptr;
-  GsfOutput* stream_ = nullptr;
+  std::string streamName_;
+  std::FILE* file_ = nullptr;
+  std::uint64_t size_ = 0;
 };
 
 }  // namespace tabulex

@@ -16,7 +16,7 @@ std::string number(int n) { return std::to_string(n); }
 
 std::string worksheetPath(int index) { return "xl/worksheets/sheet" + number(index + 1) + ".xml"; }
 
-std::string contentTypes(int sheetCount) {
+std::string contentTypes(int sheetCount, const std::string& extraOverrides) {
   std::string out = kDeclaration;
   out +=
       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -30,6 +30,7 @@ std::string contentTypes(int sheetCount) {
     out += "<Override PartName=\"/" + worksheetPath(i) +
            "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
   }
+  out += extraOverrides;
   out += "</Types>";
   return out;
 }

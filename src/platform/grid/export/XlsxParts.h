@@ -12,7 +12,8 @@ enum XlsxStyle : int { kXlsxPlain = 0, kXlsxTitle, kXlsxHeader, kXlsxFooter, kXl
 namespace xlsx_parts {
 
 std::string worksheetPath(int index);  // of the index-th worksheet, from 0
-std::string contentTypes(int sheetCount);
+// `extraOverrides`: further <Override> elements (drawings, charts).
+std::string contentTypes(int sheetCount, const std::string& extraOverrides = {});
 std::string packageRelationships();
 std::string workbook(const QStringList& sheetNames);
 std::string workbookRelationships(int sheetCount);

@@ -8,6 +8,7 @@
 #include "SpoolFile.h"
 #include "WorkbookCell.h"
 #include "WorksheetXml.h"
+#include "XlsxChartParts.h"
 #include "XlsxParts.h"
 #include "ZipPackage.h"
 
@@ -53,6 +54,9 @@ struct XlsxWorkbook::Impl {
   int usedColumns = 0;
   bool partsOpen = false;  // a worksheet filled by appendRows until endSheet
   bool partsNative = false;
+  std::string extraTypes;  // content types of drawings and charts
+  int drawings = 0;
+  int charts = 0;
 
   Impl(const QString& path, bool large) : file(path), zip(releasedPath(file), path), large(large) {}
 
@@ -194,11 +198,39 @@ void XlsxWorkbook::endSheet() {
   d->partsOpen = false;
 }
 
+void XlsxWorkbook::addChartSheet(const QString& name, const std::vector<XlsxChart>& charts) {
+  namespace parts = xlsx_chart_parts;
+  d->requireNoOpenSheet();
+  const QString sheet = sheetNameFor(name);
+  for (const QString& taken : d->sheetNames) {
+    if (taken.compare(sheet, Qt::CaseInsensitive) == 0) d->fail(QStringLiteral("ya hay una hoja %1").arg(sheet));
+  }
+  d->sheetNames.append(sheet);
+  const int index = d->sheetIndex();
+  const int drawing = ++d->drawings;
+  const int firstChart = d->charts + 1;
+  const int count = static_cast<int>(charts.size());
+  d->charts += count;
+  d->writePart(xlsx_parts::worksheetPath(index).c_str(), parts::worksheet(sheet, charts));
+  d->writePart(("xl/worksheets/_rels/sheet" + std::to_string(index + 1) + ".xml.rels").c_str(),
+               parts::worksheetRelationships(drawing));
+  const std::string drawingPath = "xl/drawings/drawing" + std::to_string(drawing) + ".xml";
+  d->writePart(drawingPath.c_str(), parts::drawing(charts));
+  d->writePart(("xl/drawings/_rels/drawing" + std::to_string(drawing) + ".xml.rels").c_str(),
+               parts::drawingRelationships(firstChart, count));
+  const std::vector<parts::Layout> places = parts::layout(charts);
+  for (int i = 0; i < count; ++i) {
+    d->writePart(("xl/charts/chart" + std::to_string(firstChart + i) + ".xml").c_str(),
+                 parts::chart(sheet, charts[i], places[i].firstRow));
+  }
+  d->extraTypes += parts::contentTypeOverrides(drawing, firstChart, count);
+}
+
 void XlsxWorkbook::commit() {
   d->requireNoOpenSheet();
   if (d->sheetNames.isEmpty()) addSheet(QString(), GridContent(), ExportOptions());
   const int sheets = static_cast<int>(d->sheetNames.size());
-  d->writePart("[Content_Types].xml", xlsx_parts::contentTypes(sheets));
+  d->writePart("[Content_Types].xml", xlsx_parts::contentTypes(sheets, d->extraTypes));
   d->writePart("_rels/.rels", xlsx_parts::packageRelationships());
   d->writePart("xl/workbook.xml", xlsx_parts::workbook(d->sheetNames));
   d->writePart("xl/_rels/workbook.xml.rels", xlsx_parts::workbookRelationships(sheets));

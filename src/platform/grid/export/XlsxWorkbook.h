@@ -2,7 +2,10 @@
 #include <QString>
 #include <memory>
 
+#include <vector>
+
 #include "ExportWriter.h"
+#include "XlsxChart.h"
 
 namespace tabulex {
 
@@ -36,6 +39,10 @@ class XlsxWorkbook {
   void beginSheet(const QString& name, const GridContent& header, const ExportOptions& options);
   void appendRows(const GridContent& content);
   void endSheet();
+
+  // A worksheet of native charts: each chart's data as formulas over the
+  // other sheets' cells, and the chart beside them.
+  void addChartSheet(const QString& name, const std::vector<XlsxChart>& charts);
 
   void commit();
 
