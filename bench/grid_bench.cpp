@@ -1,12 +1,15 @@
 // GridView over a synthetic 1,000,000-row, 18-column data set (values are
-// computed, nothing is stored per row): attach + show, a filter-row change,
-// the filter drop-down, sorting, select-all, and scrolling from top to
-// bottom. Prints the median of 5 runs of each (offscreen unless
+// computed, nothing is stored per row): attach + show, filter-row changes
+// (a typed beginning, a wildcard, a number range, a date comparison, ticked
+// values), the filter drop-down (its values, and the check list opened over
+// 200 and over ~100,000 values), sorting, select-all, and scrolling from top
+// to bottom. Prints the median of 5 runs of each (offscreen unless
 // QT_QPA_PLATFORM says otherwise).
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListView>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -17,6 +20,9 @@
 #include <vector>
 
 #include "Dataset.h"
+#include "FilterCombo.h"
+#include "FilterHeader.h"
+#include "FilterValueList.h"
 #include "GridView.h"
 
 using namespace tabulex;
@@ -91,6 +97,9 @@ int main(int argc, char** argv) {
   SyntheticDataset data;
   std::vector<double> attach, filter, unfilter, dropDown, sortInt, sortText, selectAll, scrollTotal, scrollWorst;
   std::vector<double> cAttach, cFilter, cUnfilter, cDropDown, cSortInt, cSortText, cSelectAll, cScroll;
+  std::vector<double> wild, range, date, ticked, listSmall, listLarge;
+  std::vector<double> cWild, cRange, cDate, cTicked, cListSmall, cListLarge;
+  int wildRows = 0, rangeRows = 0, dateRows = 0, tickedRows = 0, largeValues = 0;
   int filtered = 0;
   for (int run = 0; run < 5; ++run) {
     auto view = std::make_unique<GridView>();
@@ -112,6 +121,43 @@ int main(int argc, char** argv) {
       view->setColumnFilter(1, QString());
       settle();
     }, &cUnfilter));
+    wild.push_back(ms([&] {
+      view->setColumnFilter(9, "%lor 05%");  // 10 of the column's 200 texts
+      settle();
+    }, &cWild));
+    wildRows = view->visibleRowCount();
+    view->clearFilters();
+    range.push_back(ms([&] {
+      view->setColumnFilter(4, "10..19");  // integers 0..99
+      settle();
+    }, &cRange));
+    rangeRows = view->visibleRowCount();
+    view->clearFilters();
+    date.push_back(ms([&] {
+      view->setColumnFilter(5, ">=01/07/2016");
+      settle();
+    }, &cDate));
+    dateRows = view->visibleRowCount();
+    view->clearFilters();
+    ticked.push_back(ms([&] {
+      view->setColumnFilterValues(9, {"Valor 001", "Valor 050", "Valor 199"}, true);
+      settle();
+    }, &cTicked));
+    tickedRows = view->visibleRowCount();
+    view->clearFilters();
+    FilterCombo* small = view->filterHeader()->editor(9);
+    listSmall.push_back(ms([&] {
+      small->showPopup();
+      settle();
+    }, &cListSmall));
+    small->hidePopup();
+    FilterCombo* large = view->filterHeader()->editor(2);  // floats: ~100,000 distinct values
+    listLarge.push_back(ms([&] {
+      large->showPopup();
+      settle();
+    }, &cListLarge));
+    largeValues = large->valueList() ? large->valueList()->list()->model()->rowCount() : 0;
+    large->hidePopup();
     sortInt.push_back(ms([&] {
       view->sortByColumn(4, Qt::AscendingOrder);
       settle();
@@ -149,6 +195,14 @@ int main(int argc, char** argv) {
   line("filter row change + repaint", filter, cFilter);
   line("filter drop-down values", dropDown, cDropDown);
   line("filter cleared + repaint", unfilter, cUnfilter);
+  std::printf("  (wildcard passes %d rows, range %d, date %d, ticked values %d)\n", wildRows, rangeRows, dateRows, tickedRows);
+  line("filter: wildcard %lor 05%", wild, cWild);
+  line("filter: number range 10..19", range, cRange);
+  line("filter: date >=01/07/2016", date, cDate);
+  line("filter: 3 ticked values + blanks", ticked, cTicked);
+  line("check list opened, 200 values", listSmall, cListSmall);
+  std::printf("  (large check list: %d entries)\n", largeValues);
+  line("check list opened, large column", listLarge, cListLarge);
   line("sort, integer column + repaint", sortInt, cSortInt);
   line("sort, text column + repaint", sortText, cSortText);
   line("select all + read selection", selectAll, cSelectAll);

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the memo (.MB) reader: the input is a 4 KB table
 // followed by its memo file, both written to a private folder and read back.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -22,9 +24,15 @@ const std::filesystem::path& folder() {
   return dir;
 }
 
+// Written, then dated in the past: the reader takes a file changed in the
+// very moment it is read for one being written, and would wait to read again.
 void writeFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  const struct timespec past[2] = {{946684800, 0}, {946684800, 0}};
+  utimensat(AT_FDCWD, path.c_str(), past, 0);
 }
 
 }  // namespace
@@ -36,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeFile(table, data, kTable);
   writeFile(folder() / "memo.mb", data + kTable, size - kTable);
   try {
-    const auto t = tabulex::engine::readParadoxTable(table.string(), {});
+    const auto t = tabulex::engine::readParadoxTable(table.string(), {"clave"});
     std::size_t sum = 0;
     for (const auto& column : t->columns)
       if (column.type() == tabulex::engine::DataType::Text)

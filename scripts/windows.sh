@@ -22,6 +22,7 @@ SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
 
 install_tools() {
   local pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis
+              libz-mingw-w64-dev googletest
               dpkg-dev xz-utils cmake ninja-build xvfb xauth xdotool imagemagick zip unzip
               qt6-base-dev qt6-svg-dev qt6-charts-dev qt6-translations-l10n qt6-l10n-tools)
   local missing=()
@@ -124,6 +125,50 @@ build_qt() {
   log "Qt $ver para Windows listo"
 }
 
+# The C and C++ libraries besides Qt, static, under $CACHE/libs: zlib is Debian's own MinGW build
+# (libz-mingw-w64-dev); minizip is built from zlib's source, as Debian builds libminizip;
+# googletest from the sources Debian ships in /usr/src/googletest.
+LIBS_PREFIX=$CACHE/libs
+LIBS_RECIPE=1
+build_libs() {
+  local stamp=$LIBS_PREFIX/.tabulex-built
+  local want="zlib $(dpkg-query -W -f='${Version}' libz-mingw-w64-dev) gtest $(dpkg-query -W -f='${Version}' googletest) recipe $LIBS_RECIPE"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
+    return
+  fi
+  log "construyendo minizip y googletest para Windows en $LIBS_PREFIX"
+  rm -rf "$LIBS_PREFIX" && mkdir -p "$LIBS_PREFIX"/{lib/pkgconfig,include/minizip}
+  cp cmake/mingw-w64-x86_64.cmake "$CACHE/mingw-w64-x86_64.cmake"
+
+  local src obj=$CACHE/build/minizip f
+  src=$(fetch_source zlib)/contrib/minizip
+  rm -rf "$obj" && mkdir -p "$obj"
+  for f in ioapi zip unzip iowin32; do
+    nice -n 19 $TRIPLE-gcc-posix -O2 -c "$src/$f.c" -o "$obj/$f.o"
+  done
+  $TRIPLE-ar rcs "$LIBS_PREFIX/lib/libminizip.a" "$obj"/*.o
+  cp "$src"/{ioapi,zip,unzip,iowin32}.h "$LIBS_PREFIX/include/minizip/"
+  cat > "$LIBS_PREFIX/lib/pkgconfig/minizip.pc" <<PC
+prefix=$LIBS_PREFIX
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: minizip
+Description: zip and unzip on top of zlib (MinGW, static)
+Version: 1.1
+Libs: -L\${libdir} -lminizip -L/usr/$TRIPLE/lib -l:libz.a
+Cflags: -I\${includedir}/minizip -I/usr/$TRIPLE/include
+PC
+
+  local b=$CACHE/build/googletest
+  rm -rf "$b"
+  cmake -S /usr/src/googletest -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$CACHE/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$LIBS_PREFIX" -DBUILD_GMOCK=ON >/dev/null
+  nice -n 19 cmake --build "$b" -j"$JOBS" >/dev/null
+  cmake --install "$b" >/dev/null
+  echo "$want" > "$stamp"
+}
+
 # package STAGE: dist/Tabulex-VERSION-win64.zip and dist/Tabulex-VERSION-setup.exe from a folder
 # that holds Tabulex.exe and everything it needs beside it.
 package() {
@@ -131,6 +176,9 @@ package() {
   mkdir -p dist
   cp LICENSE "$stage/LICENSE.txt"
   cp packaging/windows/tabulex.ico "$stage/tabulex.ico"
+  # Qt's own dialogs in Spanish: the program looks for translations/ beside itself first.
+  mkdir -p "$stage/translations"
+  cp /usr/share/qt6/translations/qtbase_es.qm "$stage/translations/"
   # The uninstaller removes exactly the staged files and folders, deepest first.
   ( cd "$stage" && {
       find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
@@ -152,6 +200,7 @@ main() {
   add_deb_src
   build_qt
   [ $only_qt -eq 1 ] && return
+  build_libs
   log "Qt para Windows listo en $QT_PREFIX."
   log "La compilación cruzada de Tabulex todavía no está: necesita pxlib para Windows (docs/windows.md)."
 }

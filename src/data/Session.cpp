@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QList>
 
+#include "CodePageSetting.h"
 #include "DataError.h"
 
 namespace tabulex::data {
@@ -29,7 +30,13 @@ void Session::setActive(bool active) {
                             .toStdString());
     }
   }
+  if (active && !active_ && !codePageChosen_) engine_.catalog().setCodePage(CodePageSetting::codePage());
   active_ = active;
+}
+
+void Session::setCodePage(int codePage) {
+  codePageChosen_ = true;
+  engine_.catalog().setCodePage(codePage);
 }
 
 void Session::AddPassword(const QString& password) {

@@ -25,8 +25,12 @@ class Session : public QObject {
   void setPrivateDir(const QString& dir) { privateDir_ = dir; }
   QString PrivateDir() const { return privateDir_; }
 
-  // Activation checks that the working folders exist; throws SessionError.
+  // Activation checks that the working folders exist and applies the code
+  // page setting (engine/codepage) unless setCodePage chose one; throws
+  // SessionError, or std::runtime_error for a setting that names no code page.
   void setActive(bool active);
+  // Forces one code page for every table (0: trust each header), over the setting.
+  void setCodePage(int codePage);
   bool isActive() const { return active_; }
 
   void AddPassword(const QString& password);
@@ -43,6 +47,7 @@ class Session : public QObject {
   QString netFileDir_;
   QString privateDir_;
   bool active_ = false;
+  bool codePageChosen_ = false;
   std::vector<std::string> passwords_;
   engine::Engine engine_;
 };

@@ -6,7 +6,9 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyle>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,11 +21,23 @@ namespace {
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
+// The small black triangle of a drop-down button.
+QIcon dropDownArrow() {
+  QPixmap pixmap(12, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x30, 0x30, 0x30));
+  painter.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(10, 4), QPointF(6, 9)}));
+  return QIcon(pixmap);
+}
+
 }  // namespace
 
 DatePicker::DatePicker(QWidget* parent) : QLineEdit(parent), separator_(FormatSettings::dateSeparator()) {
   setContextMenuPolicy(Qt::NoContextMenu);  // paste and undo would bypass the sections
-  QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  QAction* drop = addAction(dropDownArrow(), QLineEdit::TrailingPosition);
   drop->setToolTip(QStringLiteral("Calendario"));
   connect(drop, &QAction::triggered, this, &DatePicker::showCalendar);
   setDate(QDate::currentDate());
@@ -118,7 +132,8 @@ void DatePicker::showSections() {
   int start = 0;
   for (int i = 0; i < current_; ++i) start += static_cast<int>(sections_[i].size()) + 1;
   const int length = static_cast<int>(sections_[current_].size());
-  if (fresh_ && length > 0)
+  // The section is shown selected only while the field has the focus.
+  if (fresh_ && length > 0 && hasFocus())
     setSelection(start, length);
   else
     setCursorPosition(start + length);
@@ -207,6 +222,8 @@ void DatePicker::focusInEvent(QFocusEvent* event) {
     moveTo(Day);
   else if (event->reason() == Qt::BacktabFocusReason)
     moveTo(Year);
+  else
+    showSections();  // back from a pop-up or another window: the section shows selected again
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event) {

@@ -21,6 +21,7 @@
 #include "Icons.h"
 #include "MemTable.h"
 #include "PrintCommand.h"
+#include "ReadNotesStrip.h"
 #include "Query.h"
 #include "SaveCommand.h"
 #include "SummaryRun.h"
@@ -108,6 +109,7 @@ void TFBase::buildLayout() {
   connect(ToolButton1_, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
   connect(ToolButton3_, &QToolButton::clicked, this, [this] { Imprimir1Click(); });
   layout->addWidget(ToolBar1);
+  layout->addWidget(new ReadNotesStrip(this));  // the reader's notes on the query's tables
 
   // Pages, by position; the page at position 3 never shows its tab.
   PageControl1_ = new QTabWidget(this);
@@ -217,7 +219,10 @@ void TFBase::AbrirQuery() {
   if (running_) return;
   QAlumnos_->setSql(QStringList());
   QAlumnos_->setSql(Memo1_->toPlainText().split(QLatin1Char('\n')));
+  auto* notes = findChild<ReadNotesStrip*>();
+  notes->setNotes({});
   QAlumnos_->Open();
+  notes->showNotesOf(*QAlumnos_);
   GridView* view = cxGrid1DBTableView1();
   view->clearColumns();
   view->addColumnsForAllFields();

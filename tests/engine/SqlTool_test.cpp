@@ -38,7 +38,9 @@ ToolRun runTool(const enginetest::TempFolder& dir, const std::string& args, cons
   const auto out = dir.path() / "stdout.txt";
   const auto err = dir.path() / "stderr.txt";
   std::ofstream(in) << input;
-  const std::string command = quoted(std::string(TABULEX_BINARY_DIR) + "/tools/sql/tabulex-sql") + " " + args +
+  // The tool reads the windows' settings: never the developer's own.
+  const std::string command = "XDG_CONFIG_HOME=" + quoted((dir.path() / "config").string()) + " " +
+                              quoted(std::string(TABULEX_BINARY_DIR) + "/tools/sql/tabulex-sql") + " " + args +
                               " <" + quoted(in.string()) + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
   ToolRun run;
   const int raw = std::system(command.c_str());
@@ -85,7 +87,65 @@ TEST_F(SqlTool, ReadsTheStatementFromStandardInput) {
   EXPECT_EQ(run.out, "Autorizacion\nAU2\n");
 }
 
+// The settings file the windows share with the tool.
+void writeSettings(const enginetest::TempFolder& dir, const std::string& engineSection) {
+  std::filesystem::create_directories(dir.path() / "config" / "Tabulex");
+  std::ofstream(dir.path() / "config" / "Tabulex" / "Tabulex.conf") << "[engine]\n" << engineSection;
+}
+
+TEST_F(SqlTool, WithoutPasswordOptionTheWindowsPasswordSettingOpensTheTables) {
+  const std::string statement = quoted(dir.path().string()) + " " + quoted("Select Autorizaciones.Autorizacion from \"PL07\\Autorizaciones\" where Autorizaciones.TipoCurso = 4");
+  ToolRun run = runTool(dir, statement);  // no setting: the windows' default password
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Autorizacion\nAU2\n");
+  writeSettings(dir, "password=otra\n");
+  run = runTool(dir, statement);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("contraseña"), std::string::npos) << run.err;
+}
+
+TEST_F(SqlTool, NotesGoToStandardErrorAsWarningsAndTheCodePageCanBeChosen) {
+  // A table whose header names no code page, its text written in cp1251.
+  const std::string path = (dir.path() / "Nombres.DB").string();
+  {
+    pxwrite::ParadoxWriter w(path, {{"Nombre", 'A', 20}}, {}, 1251);
+    w.append({std::string("Иван")});
+  }
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0x6A);
+    f.write("\0\0", 2);
+  }
+  const std::string statement = quoted(dir.path().string()) + " " + quoted("Select Nombres.Nombre from Nombres");
+  ToolRun run = runTool(dir, statement);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "Aviso: La tabla " + path +
+                         " no declara su página de códigos; se lee como 437 (puede fijarse otra en la configuración, "
+                         "engine/codepage).\n");
+  EXPECT_NE(run.out, "Nombre\nИван\n");
+
+  run = runTool(dir, "--codepage 1251 " + statement);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "Nombre\nИван\n");
+
+  writeSettings(dir, "codepage=1251\n");
+  run = runTool(dir, statement);
+  EXPECT_EQ(run.out, "Nombre\nИван\n");
+  EXPECT_EQ(run.err, "");
+
+  run = runTool(dir, "--codepage 99999 " + statement);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--codepage espera una página de códigos conocida"), std::string::npos) << run.err;
+
+  writeSettings(dir, "codepage=latin\n");
+  run = runTool(dir, statement);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("engine/codepage dice \"latin\""), std::string::npos) << run.err;
+}
+
 TEST_F(SqlTool, FailsWithTheEnginesMessage) {
+  writeSettings(dir, "password=otra\n");
   ToolRun run = runTool(dir, quoted(dir.path().string()) + " " + quoted("Select X.Y from \"PL07\\Autorizaciones\""));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");

@@ -1,7 +1,9 @@
 #include <memory>
 
 #include "ExportTestSupport.h"
+#include "ClipboardText.h"
 #include "GridExport.h"
+#include "RowRanges.h"
 
 namespace tabulex::testing {
 namespace {
@@ -60,6 +62,33 @@ TEST_F(TextExportTest, BeginAndEndStringsSurroundEveryCell) {
   content.columns.resize(3);
   save(content, QStringLiteral(";"), QStringLiteral("["), QStringLiteral("]"));
   EXPECT_EQ(decodeUtf16File(file), QStringLiteral("[Nombre];[Curso];[Edad]\r\n[Bruno <b>&</b>];[Soldadura];[45]\r\n[];[];[]\r\n"));
+}
+
+// A grid large enough to be formatted in several row ranges and batches on
+// several threads comes out in view order, the same text as cell by cell;
+// the clipboard text of it too.
+TEST_F(TextExportTest, LargeGridsFormattedInRangesKeepTheViewOrder) {
+  std::vector<QVariantList> rows;
+  const int n = 3 * RowRanges::kRowsPerPart * 2 + 7;
+  for (int r = 0; r < n; ++r)
+    rows.push_back({QStringLiteral("fila %1").arg(r), r % 3 ? QVariant(r * 7) : QVariant(), QStringLiteral("a,b")});
+  TableDataset big({{QStringLiteral("Nombre"), FieldType::Text, 20}, {QStringLiteral("Edad"), FieldType::Integer, 0},
+                    {QStringLiteral("Nota"), FieldType::Text, 5}},
+                   std::move(rows));
+  std::vector<int> order(n);
+  for (int i = 0; i < n; ++i) order[i] = n - 1 - i;  // a view sorted backwards
+  const GridContent content = contentOf(big, order);
+  QString expectedFile = QStringLiteral("Nombre,Edad,Nota\r\n");
+  QString expectedClipboard = QStringLiteral("Nombre\tEdad\tNota");
+  for (const int r : order) {
+    const QString edad = r % 3 ? QString::number(r * 7) : QString();
+    expectedFile += QStringLiteral("fila %1,%2,\"a,b\"\r\n").arg(r).arg(edad);
+    expectedClipboard += QStringLiteral("\r\nfila %1\t%2\ta,b").arg(r).arg(edad);
+  }
+  expectedFile += QStringLiteral(",,\r\n");
+  save(content);
+  EXPECT_EQ(decodeUtf16File(file), expectedFile);
+  EXPECT_EQ(clipboardText(content), expectedClipboard);
 }
 
 }  // namespace

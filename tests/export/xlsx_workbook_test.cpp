@@ -7,6 +7,9 @@
 #include "FileCreationError.h"
 #include "GridExport.h"
 #include "XlsxWorkbook.h"
+#include "ZipPackage.h"
+
+#include <QCryptographicHash>
 
 namespace tabulex::testing {
 namespace {
@@ -271,6 +274,41 @@ print(json.dumps(out))
   }
   EXPECT_EQ(got[QStringLiteral("values")].toInt(), count);
   EXPECT_TRUE(got[QStringLiteral("ordered")].toBool());
+}
+
+// An entry larger than several compression pieces (compressed on different
+// threads, joined at full-flush boundaries) reads back byte for byte with a
+// correct CRC; so do an empty entry and one that ends on a piece boundary.
+TEST_F(XlsxWorkbookTest, EntriesCompressedInPiecesReadBackWhole) {
+  std::string big;
+  for (int i = 0; big.size() < 3 * ParallelDeflate::kPiece + 12345; ++i)
+    big += "<row r=\"" + std::to_string(i) + "\"><c t=\"n\"><v>" + std::to_string(i * 7919 % 100003) + "</v></c></row>";
+  const std::string exact(2 * ParallelDeflate::kPiece, 'x');
+  const QString file = path(QStringLiteral("piezas.zip"));
+  {
+    ZipPackage zip(file, file);
+    zip.beginEntry("grande.xml", true);
+    for (std::size_t at = 0; at < big.size(); at += 100000) zip.write(std::string_view(big).substr(at, 100000));
+    zip.endEntry();
+    zip.beginEntry("vacia.xml");
+    zip.endEntry();
+    zip.beginEntry("exacta.xml");
+    zip.write(exact);
+    zip.endEntry();
+    zip.close();
+  }
+  const QJsonValue got = python(QStringLiteral(R"(
+import hashlib, json, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(json.dumps({'crc': z.testzip(), 'names': z.namelist(),
+                  'sums': [hashlib.sha256(z.read(n)).hexdigest() for n in z.namelist()]}))
+)"),
+                                {file});
+  EXPECT_TRUE(got[QStringLiteral("crc")].isNull());
+  const auto sum = [](const std::string& s) {
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(s), QCryptographicHash::Sha256).toHex());
+  };
+  EXPECT_EQ(got[QStringLiteral("sums")].toArray(), (QJsonArray{sum(big), sum(std::string()), sum(exact)}));
 }
 
 }  // namespace

@@ -71,10 +71,14 @@ TEST(DamagedFixtures, FullWidthAlphaAtRecordEndReadsWhole) {
   ASSERT_EQ(note, static_cast<int>(t->fields.size()) - 1);
   for (std::size_t r = 0; r < t->rowCount; ++r)
     EXPECT_EQ(t->columns[static_cast<std::size_t>(note)].textAt(r), "x€y") << r;
-  // The binary field before it is skipped, and said so.
-  EXPECT_EQ(t->fieldIndex("Raw"), -1);
-  ASSERT_EQ(t->notes.size(), 1u);
-  EXPECT_NE(t->notes[0].find("\"Raw\""), std::string::npos) << t->notes[0];
+  // The binary field before it is a column that says what it holds.
+  const int raw = t->fieldIndex("Raw");
+  ASSERT_GE(raw, 0);
+  for (std::size_t r = 0; r < t->rowCount; ++r) {
+    const auto& column = t->columns[static_cast<std::size_t>(raw)];
+    if (!column.isNull(r)) EXPECT_EQ(column.textAt(r).substr(0, 10), "(binario, ") << r;
+  }
+  EXPECT_TRUE(t->notes.empty());
   EXPECT_DOUBLE_EQ(t->columns[static_cast<std::size_t>(t->fieldIndex("Code"))].floatAt(1), -11.01);
 }
 

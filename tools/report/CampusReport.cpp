@@ -60,6 +60,7 @@ CampusResult CampusReport::runOrThrow(const QString& plantel, const QStringList&
   query.setSql(lines);
   progress_.phase(QStringLiteral("consulta"));
   query.Open();
+  for (const std::string& note : query.result()->notes) progress_.warning(QString::fromStdString(note));
   result.records = query.RecordCount();
 
   SummaryTables tables;

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "CodePageSetting.h"
+
 namespace tabulex::report {
 
 namespace {
@@ -131,7 +133,8 @@ ReportOptions parseReportOptions(const QStringList& args) {
     static const QStringList valued = {QStringLiteral("--origen"),   QStringLiteral("--default"), QStringLiteral("--plantel"),
                                        QStringLiteral("--desde"),    QStringLiteral("--hasta"),   QStringLiteral("--criterios"),
                                        QStringLiteral("--estados"),  QStringLiteral("--alumnos"), QStringLiteral("--edad"),
-                                       QStringLiteral("--sql"),      QStringLiteral("--salida"),  QStringLiteral("--tipo")};
+                                       QStringLiteral("--sql"),      QStringLiteral("--salida"),  QStringLiteral("--tipo"),
+                                       QStringLiteral("--codepage")};
     if (!valued.contains(name)) throw UsageError(QStringLiteral("Opción desconocida: %1").arg(args[i]));
     if (!inlineValue) {
       if (i + 1 >= args.size()) throw UsageError(QStringLiteral("Falta el valor de la opción %1").arg(name));
@@ -173,6 +176,10 @@ ReportOptions parseReportOptions(const QStringList& args) {
       o.sqlFile = value;
     } else if (name == QLatin1String("--salida")) {
       o.salida = value;
+    } else if (name == QLatin1String("--codepage")) {
+      o.codePage = CodePageSetting::parse(value);
+      if (o.codePage <= 0)
+        throw UsageError(QStringLiteral("La opción --codepage espera una página de códigos conocida (437, 850, 1252...), no \"%1\"").arg(value));
     } else if (name == QLatin1String("--tipo")) {
       o.tipo = value.toLower();
       if (o.tipo.startsWith(QLatin1Char('.'))) o.tipo.remove(0, 1);
@@ -219,6 +226,8 @@ QString reportUsage() {
       "  --alumnos LISTA           estados del alumno (por omisión\n"
       "                            ACREDITADO,NO ACREDITADO,BAJA,CURSO)\n"
       "  --edad finicio|ftermino   la edad al inicio (por omisión) o al término del curso\n"
+      "  --codepage N              lee todas las tablas con la página de códigos N\n"
+      "                            (437, 850, 1252...), sea cual sea su cabecera\n"
       "  --sql ARCHIVO             ejecuta esta sentencia en lugar de la construida\n"
       "                            (con un solo --plantel)\n"
       "  --salida RUTA             carpeta de salida; si termina en .xlsx, .xls, .html,\n"

@@ -34,6 +34,7 @@ struct ReportOptions {
   QString sqlFile;                         // an edited statement instead of the built one
   QString salida;
   QString tipo;                            // html, xml, xls, txt or xlsx
+  int codePage = -1;                       // --codepage N; -1: the setting
   bool graficas = false;                   // the charts too (PNG, SVG; a sheet in xlsx)
 
   // The filter window's criteria for one campus.

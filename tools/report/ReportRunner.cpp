@@ -78,6 +78,7 @@ int ReportRunner::run(const QStringList& args) {
   QStringList sqlLines;
   try {
     options = parseReportOptions(args);
+    if (options.codePage >= 0) environment_.codePage = options.codePage;
     if (options.help) {
       out_ << reportUsage() << Qt::flush;
       return 0;

@@ -10,6 +10,7 @@ ReportSession::ReportSession(const ReportEnvironment& environment) : session_(st
   session_->setSessionName(name());
   session_->setNetFileDir(environment.programFolder);
   session_->setPrivateDir(environment.programFolder);
+  if (environment.codePage >= 0) session_->setCodePage(environment.codePage);
   session_->setActive(true);
   session_->AddPassword(environment.password);
 }

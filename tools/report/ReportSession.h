@@ -13,6 +13,7 @@ namespace tabulex::report {
 struct ReportEnvironment {
   QString programFolder;
   QString password;
+  int codePage = -1;  // --codepage: one code page for every table (-1: the setting)
 };
 
 // The session "MiSesion", active while this object lives. The report opens

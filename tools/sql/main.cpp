@@ -1,8 +1,13 @@
-// tabulex-sql FOLDER [STATEMENT] [--password P]...
+// tabulex-sql FOLDER [STATEMENT] [--password P]... [--codepage N]
 // Runs one SELECT over the tables of FOLDER (the statement as argument or on
 // standard input) and prints the column names, then the rows: tab-separated
-// UTF-8, dates as YYYY-MM-DD, null as an empty cell. On failure prints the
-// engine's message on standard error and exits with status 1.
+// UTF-8, dates as YYYY-MM-DD, null as an empty cell. What the reader noted
+// about the tables goes to standard error as "Aviso: ..." lines (the status
+// stays 0). On failure prints the engine's message on standard error and
+// exits with status 1.
+//
+// Without --password the password setting of the windows is tried (its
+// default when unset); without --codepage, the code page setting.
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,29 +15,40 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CodePageSetting.h"
 #include "Engine.h"
 #include "EngineError.h"
+#include "PasswordSetting.h"
 #include "SystemErrorText.h"
 #include "sql/CellText.h"
 
 namespace {
 
 int usage() {
-  std::cerr << "Uso: tabulex-sql CARPETA [SENTENCIA] [--password CONTRASEÑA]...\n"
+  std::cerr << "Uso: tabulex-sql CARPETA [SENTENCIA] [--password CONTRASEÑA]... [--codepage N]\n"
                "La sentencia se lee de la entrada estándar cuando no se da.\n"
+               "Sin --password se usa la contraseña de la configuración; --codepage N lee todas\n"
+               "las tablas con la página de códigos N (437, 850, 1252...) sea cual sea su cabecera.\n"
                "Tabulex es software libre: GNU General Public License, versión 3 o posterior.\n";
   return 2;
 }
 
-// Tabs and line breaks inside a value would break the row layout.
-std::string cell(std::string text) {
-  for (char& c : text)
+// Tabs and line breaks inside a value would break the row layout: those
+// appended to `out` from `start` on become spaces.
+void blankSeparators(std::string& out, std::size_t start) {
+  for (std::size_t i = start; i < out.size(); ++i) {
+    char& c = out[i];
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return text;
+  }
+}
+
+void appendCell(std::string& out, const std::string& text) {
+  const std::size_t start = out.size();
+  out += text;
+  blankSeparators(out, start);
 }
 
 // Ctrl+C or a kill: the run says so and ends with 128 + the signal's number.
@@ -52,11 +68,20 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, &onInterrupt);
   std::vector<std::string> positional;
   std::vector<std::string> passwords;
+  int codePage = -1;  // -1: the setting
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--password") {
       if (i + 1 >= argc) return usage();
       passwords.emplace_back(argv[++i]);
+    } else if (arg == "--codepage") {
+      if (i + 1 >= argc) return usage();
+      codePage = tabulex::CodePageSetting::parse(QString::fromLocal8Bit(argv[++i]));
+      if (codePage <= 0) {
+        std::cerr << "La opción --codepage espera una página de códigos conocida (437, 850, 1252...), no \""
+                  << argv[i] << "\"\n";
+        return 2;
+      }
     } else if (arg == "-h" || arg == "--help") {
       usage();
       return 0;
@@ -74,28 +99,42 @@ int main(int argc, char** argv) {
     statement.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
   try {
+    if (passwords.empty()) passwords.push_back(tabulex::PasswordSetting::password().toStdString());
+    if (codePage < 0) codePage = tabulex::CodePageSetting::codePage();
     const tabulex::engine::Engine engine;
+    engine.catalog().setCodePage(codePage);
     const auto result = engine.execute(folder, statement, passwords);
-    std::ostringstream out;
-    for (std::size_t c = 0; c < result->columnCount(); ++c) out << (c ? "\t" : "") << cell(result->columns[c].name);
-    out << '\n';
+    for (const std::string& note : result->notes) std::cerr << "Aviso: " << note << '\n';
     // The first failed write (a full disk, a file-size limit) ends the run
     // with its reason.
     int writeError = 0;
     const auto put = [&writeError](const std::string& text) {
       if (!writeError && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) writeError = errno ? errno : EIO;
     };
-    put(out.str());
-    std::string line;
-    for (std::size_t r = 0; r < result->rowCount && !writeError; ++r) {
-      line.clear();
-      for (std::size_t c = 0; c < result->columnCount(); ++c) {
-        if (c) line += '\t';
-        line += cell(tabulex::engine::sql::cellText(result->columns[c], r));
-      }
-      line += '\n';
-      put(line);
+    // One buffer for the whole output, written out in large pieces: no string
+    // per cell, no write call per line.
+    constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+    std::string out;
+    out.reserve(kFlushAt + 4096);
+    for (std::size_t c = 0; c < result->columnCount(); ++c) {
+      if (c) out += '\t';
+      appendCell(out, result->columns[c].name);
     }
+    out += '\n';
+    for (std::size_t r = 0; r < result->rowCount && !writeError; ++r) {
+      for (std::size_t c = 0; c < result->columnCount(); ++c) {
+        if (c) out += '\t';
+        const std::size_t start = out.size();
+        tabulex::engine::sql::appendCellText(out, result->columns[c], r);
+        if (result->columns[c].type == tabulex::engine::DataType::Text) blankSeparators(out, start);
+      }
+      out += '\n';
+      if (out.size() >= kFlushAt) {
+        put(out);
+        out.clear();
+      }
+    }
+    put(out);
     if (!writeError && std::fflush(stdout) != 0) writeError = errno ? errno : EIO;
     if (writeError) {
       std::cerr << "tabulex-sql: no se puede escribir el resultado: " << tabulex::systemErrorText(writeError) << '\n';

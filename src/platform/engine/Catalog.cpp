@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "EngineError.h"
+#include "SystemErrorText.h"
 #include "storage/ParadoxReader.h"
 
 namespace tabulex::engine {
@@ -49,19 +50,33 @@ bool endsWithDb(const std::string& name) {
   return name.size() > 3 && equalsNoCase(std::string_view(name).substr(name.size() - 3), ".db");
 }
 
+[[noreturn]] void throwUnreadable(const fs::path& dir, const std::error_code& ec) {
+  const bool denied = ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
+  throw EngineError("No se puede leer la carpeta " + dir.string() + ": " +
+                    (denied ? std::string("sin permiso de lectura") : systemErrorText(ec.value())));
+}
+
 // The entry of `dir` named `name` without regard to case (an exact match
-// first), of the wanted kind; empty when there is none.
+// first), of the wanted kind; empty when there is none. A folder that cannot
+// be searched or listed is an error of its own, never "no such table".
 fs::path findEntry(const fs::path& dir, const std::string& name, bool wantDirectory) {
   std::error_code ec;
   const auto kindOk = [&](const fs::path& p) {
     std::error_code e;
-    return wantDirectory ? fs::is_directory(p, e) : fs::is_regular_file(p, e);
+    const fs::file_status st = fs::status(p, e);
+    if (e && e != std::errc::no_such_file_or_directory && e != std::errc::not_a_directory) throwUnreadable(dir, e);
+    return wantDirectory ? fs::is_directory(st) : fs::is_regular_file(st);
   };
   const fs::path exact = dir / name;
   if (kindOk(exact)) return exact;
   std::vector<fs::path> matches;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+  fs::directory_iterator it(dir, ec);
+  if (ec) throwUnreadable(dir, ec);
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) throwUnreadable(dir, ec);
     if (equalsNoCase(it->path().filename().string(), name) && kindOk(it->path())) matches.push_back(it->path());
+  }
+  if (ec) throwUnreadable(dir, ec);
   if (matches.empty()) return {};
   return *std::min_element(matches.begin(), matches.end());
 }
@@ -70,7 +85,10 @@ fs::path findEntry(const fs::path& dir, const std::string& name, bool wantDirect
 
 std::string Catalog::resolve(const std::string& folder, const std::string& reference) {
   std::error_code ec;
-  if (folder.empty() || !fs::is_directory(folder, ec)) throw EngineError("No existe la carpeta " + folder);
+  const fs::file_status status = fs::status(folder, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    throwUnreadable(folder, ec);
+  if (folder.empty() || !fs::is_directory(status)) throw EngineError("No existe la carpeta " + folder);
   const std::vector<std::string> parts = splitReference(reference);
   const auto missing = [&] {
     return EngineError("No existe la tabla \"" + reference + "\" en " + folder);
@@ -104,13 +122,31 @@ std::shared_ptr<const Table> Catalog::open(const std::string& folder, const std:
     }
   }
   // Read outside the lock: other tables stay available meanwhile.
-  std::shared_ptr<const Table> table = readParadoxTable(path, passwords);
+  int codePage = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    codePage = codePage_;
+  }
+  std::shared_ptr<const Table> table = readParadoxTable(path, passwords, codePage);
   const FileStamp after = stampOf(path);
   if (before.size >= 0 && before.size == after.size && before.mtimeNs == after.mtimeNs) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (codePage != codePage_) return table;
     cache_[path] = Entry{after.size, after.mtimeNs, table};
   }
   return table;
+}
+
+void Catalog::setCodePage(int codePage) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (codePage == codePage_) return;
+  codePage_ = codePage;
+  cache_.clear();
+}
+
+int Catalog::codePage() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return codePage_;
 }
 
 std::size_t Catalog::cachedTables() const {

@@ -26,6 +26,11 @@ class Catalog {
   // Resolves the reference to an existing file path, or throws EngineError.
   static std::string resolve(const std::string& folder, const std::string& reference);
 
+  // The code page every table is read in, whatever its header says; 0 (the
+  // start) trusts each header. A change forgets the tables read so far.
+  void setCodePage(int codePage);
+  int codePage() const;
+
   std::size_t cachedTables() const;
   void clear();
 
@@ -37,6 +42,7 @@ class Catalog {
   };
   mutable std::mutex mutex_;
   std::unordered_map<std::string, Entry> cache_;
+  int codePage_ = 0;
 };
 
 }  // namespace tabulex::engine

@@ -19,4 +19,10 @@ std::int64_t daysFromCivil(int year, unsigned month, unsigned day);
 void civilFromDays(std::int64_t days, int& year, unsigned& month, unsigned& day);
 bool isValidCivilDate(int year, unsigned month, unsigned day);
 
+// Dates the engine represents: 1 January of year 1 to 31 December 9999, as
+// day numbers. Anything outside (a date far off by arithmetic) is null.
+constexpr std::int64_t kFirstDateDay = -719162;  // 0001-01-01
+constexpr std::int64_t kLastDateDay = 2932896;   // 9999-12-31
+constexpr bool dateInRange(std::int64_t days) { return days >= kFirstDateDay && days <= kLastDateDay; }
+
 }  // namespace tabulex::engine

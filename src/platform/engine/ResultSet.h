@@ -58,6 +58,9 @@ class ResultSet {
  public:
   std::vector<ResultColumn> columns;
   std::size_t rowCount = 0;
+  // The reader's notes on the tables the statement read (a field that could
+  // not be read, a code page assumed), in table order; shown to the user.
+  std::vector<std::string> notes;
 
   std::size_t columnCount() const { return columns.size(); }
   // Case-insensitive lookup of an output column; -1 when absent.

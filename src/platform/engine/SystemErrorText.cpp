@@ -19,8 +19,10 @@ std::string systemErrorText(int errnum) {
       return "Sistema de archivos de solo lectura";
     case ENOSPC:
       return "No queda espacio en el dispositivo";
+#ifdef EDQUOT  // not in the Windows C library
     case EDQUOT:
       return "Se ha excedido la cuota de disco";
+#endif
     case EFBIG:
       return "Archivo demasiado grande";
     case ENAMETOOLONG:
@@ -46,8 +48,10 @@ std::string systemErrorText(int errnum) {
     case ENXIO:
     case ENODEV:
       return "No existe el dispositivo";
+#ifdef ESTALE
     case ESTALE:
       return "Referencia de archivo de red caducada";
+#endif
     case ETIMEDOUT:
       return "Se agotó el tiempo de espera";
     case EAGAIN:
@@ -64,7 +68,9 @@ std::string systemErrorText(int errnum) {
       return "Operación no admitida";
     case ENOLCK:
       return "No hay bloqueos disponibles";
+#ifdef EHOSTDOWN
     case EHOSTDOWN:
+#endif
     case EHOSTUNREACH:
     case ENETDOWN:
     case ENETUNREACH:

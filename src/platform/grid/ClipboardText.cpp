@@ -1,6 +1,8 @@
 #include "ClipboardText.h"
 
-#include <QStringList>
+#include <vector>
+
+#include "RowRanges.h"
 
 namespace tabulex {
 
@@ -9,29 +11,53 @@ namespace {
 // A TAB, CR or LF inside a value would split the pasted row into wrong
 // cells: such a cell goes in double quotes with its quotes doubled, as
 // spreadsheets copy it. Every other cell stays as it is.
-QString cell(const QString& text) {
-  if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-    return text;
+void appendCell(QString& out, const QString& text) {
+  if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+    out += text;
+    return;
+  }
   QString quoted = text;
   quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
+  out += QLatin1Char('"');
+  out += quoted;
+  out += QLatin1Char('"');
+}
+
+void appendRow(QString& out, const GridContent& content, int row) {
+  for (int c = 0; c < content.columnCount(); ++c) {
+    if (c) out += QLatin1Char('\t');
+    appendCell(out, content.text(row, c));
+  }
 }
 
 }  // namespace
 
 QString clipboardText(const GridContent& content) {
-  const QString tab = QStringLiteral("\t");
-  QStringList lines;
-  lines.reserve(content.rowCount() + 1);
-  QStringList cells;
-  for (const auto& column : content.columns) cells << cell(column.caption);
-  lines << cells.join(tab);
-  for (int r = 0; r < content.rowCount(); ++r) {
-    cells.clear();
-    for (int c = 0; c < content.columnCount(); ++c) cells << cell(content.text(r, c));
-    lines << cells.join(tab);
+  QString out;
+  for (std::size_t c = 0; c < content.columns.size(); ++c) {
+    if (c) out += QLatin1Char('\t');
+    appendCell(out, content.columns[c].caption);
   }
-  return lines.join(QStringLiteral("\r\n"));
+  // The rows are formatted in ranges on every processor, each into its own
+  // buffer, then laid end to end in one.
+  const RowRanges ranges(content.rowCount());
+  if (ranges.parts() > 1) RowRanges::warmUp(content);
+  std::vector<QString> parts(static_cast<std::size_t>(ranges.parts()));
+  ranges.run([&](int part, int begin, int end) {
+    QString& text = parts[static_cast<std::size_t>(part)];
+    for (int r = begin; r < end; ++r) {
+      text += QLatin1String("\r\n");
+      appendRow(text, content, r);
+    }
+  });
+  qsizetype total = out.size();
+  for (const QString& p : parts) total += p.size();
+  out.reserve(total);
+  for (QString& p : parts) {
+    out += p;
+    p = QString();
+  }
+  return out;
 }
 
 }  // namespace tabulex

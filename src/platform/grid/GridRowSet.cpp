@@ -1,8 +1,13 @@
 #include "GridRowSet.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
+#include <QTime>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <unordered_set>
 
 #include "Dataset.h"
 #include "SortKeys.h"
@@ -66,16 +71,53 @@ void GridRowSet::refilter() {
   }
 }
 
+namespace {
+
+// One number per distinct typed value (the bits of a double, a Julian day,
+// milliseconds).
+qint64 valueKey(const QVariant& v, FieldType type) {
+  switch (type) {
+    case FieldType::Float: {
+      double d = v.toDouble();
+      if (d == 0) d = 0;  // -0 shows as 0
+      qint64 bits = 0;
+      std::memcpy(&bits, &d, sizeof bits);
+      return bits;
+    }
+    case FieldType::Date: return v.toDate().toJulianDay();
+    case FieldType::DateTime: return v.toDateTime().toMSecsSinceEpoch();
+    case FieldType::Time: return v.toTime().msecsSinceStartOfDay();
+    case FieldType::Boolean: return v.toBool() ? 1 : 0;
+    default: return v.toLongLong();
+  }
+}
+
+}  // namespace
+
 GridRowSet::Choices GridRowSet::distinctChoices(int field) const {
   Choices choices;
   if (!dataset_ || !dataset_->isActive() || field < 0 || field >= dataset_->fieldCount()) return choices;
-  // Exact texts first (cheap: repeated texts share their data), folding
-  // case only for each new one.
-  QHash<QString, bool> seen;
-  QHash<QString, bool> seenFolded;
   std::vector<int> representatives;
   const int n = dataset_->rowCount();
-  for (int row = 0; row < n; ++row) {
+  const FieldType type = dataset_->field(field).type;
+  if (type != FieldType::Text) {
+    // Typed values are told apart by value: formatting a million numbers to
+    // compare their texts would cost more than the rest of the list.
+    std::unordered_set<qint64> seenKeys;
+    for (int row = 0; row < n; ++row) {
+      if (!passes(row, field)) continue;
+      if (dataset_->isNull(row, field)) {
+        choices.blanks = true;
+        continue;
+      }
+      if (seenKeys.insert(valueKey(dataset_->value(row, field), type)).second) representatives.push_back(row);
+    }
+  }
+  // Texts: exact texts first (cheap: repeated texts share their data),
+  // folding case only for each new one.
+  QHash<QString, bool> seen;
+  QHash<QString, bool> seenFolded;
+  for (int row = 0; row < n && type == FieldType::Text; ++row) {
     if (!passes(row, field)) continue;
     const QString text = dataset_->displayText(row, field);
     if (text.isEmpty()) {

@@ -28,6 +28,7 @@ struct AstExpr {
   std::vector<std::unique_ptr<AstExpr>> operands;  // In: operands[0] is the tested value
   int line = 1;
   int column = 1;
+  int height = 1;  // levels of the tree below and including this node
 };
 
 struct AstSelectItem {

@@ -138,7 +138,7 @@ Vector Evaluator::arith(const BoundExpr& e) const {
       case Op::Sub: overflow = __builtin_sub_overflow(x, y, &r); break;
       default: overflow = __builtin_mul_overflow(x, y, &r); break;
     }
-    if (overflow) v.nulls[i] = 1;
+    if (overflow || (e.type == DataType::Date && !dateInRange(r))) v.nulls[i] = 1;
     else v.ints[i] = r;
   }
   return v;

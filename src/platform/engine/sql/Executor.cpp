@@ -139,6 +139,14 @@ std::shared_ptr<ResultSet> Executor::run() const {
 std::shared_ptr<ResultSet> Executor::project(const RowSet& rows) const {
   auto result = std::make_shared<ResultSet>();
   result->rowCount = rows.count;
+  // What the reader noted about each table behind the rows, once per table.
+  for (std::size_t t = 0; t < select_.tables.size(); ++t) {
+    bool seen = false;
+    for (std::size_t u = 0; u < t; ++u) seen = seen || select_.tables[u].table == select_.tables[t].table;
+    if (seen) continue;
+    const auto& notes = select_.tables[t].table->notes;
+    result->notes.insert(result->notes.end(), notes.begin(), notes.end());
+  }
   std::vector<std::shared_ptr<const std::vector<std::uint32_t>>> maps(select_.tables.size());
   Evaluator evaluator(rows);
   for (const BoundOutput& output : select_.outputs) {

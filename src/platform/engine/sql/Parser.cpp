@@ -9,6 +9,10 @@ namespace tabulex::engine::sql {
 namespace {
 // Bracket nesting beyond this is refused rather than risking the stack.
 constexpr int kMaxDepth = 200;
+// Every later pass (binding, evaluation, freeing the tree) recurses once per
+// level of the expression tree, so its height is bounded too, counted over
+// every operator: a chain "1+1+...+1" is as deep as it is long.
+constexpr int kMaxHeight = 500;
 
 const char* const kReserved[] = {"select", "from", "where", "order", "by",  "as",   "left", "outer",
                                  "inner",  "join", "on",    "and",   "or",  "not",  "in",   "is",
@@ -22,12 +26,20 @@ std::unique_ptr<AstExpr> makeExpr(AstExpr::Kind kind, const Token& at) {
   return e;
 }
 
+// Adds an operand to `e`, refusing a tree that grows too tall.
+void addOperand(AstExpr& e, std::unique_ptr<AstExpr> operand) {
+  const int height = operand->height + 1;
+  e.operands.push_back(std::move(operand));
+  if (height > e.height) e.height = height;
+  if (e.height > kMaxHeight) throw EngineError("Expresión demasiado anidada" + positionText(e.line, e.column));
+}
+
 std::unique_ptr<AstExpr> makeBinary(AstExpr::Op op, std::unique_ptr<AstExpr> l, std::unique_ptr<AstExpr> r,
                                     const Token& at) {
   auto e = makeExpr(AstExpr::Kind::Binary, at);
   e->op = op;
-  e->operands.push_back(std::move(l));
-  e->operands.push_back(std::move(r));
+  addOperand(*e, std::move(l));
+  addOperand(*e, std::move(r));
   return e;
 }
 }  // namespace
@@ -192,7 +204,7 @@ std::unique_ptr<AstExpr> Parser::parseNot() {
     if (++depth_ > kMaxDepth) throw EngineError("Expresión demasiado anidada" + positionText(op.line, op.column));
     auto e = makeExpr(AstExpr::Kind::Unary, op);
     e->op = AstExpr::Op::Not;
-    e->operands.push_back(parseNot());
+    addOperand(*e, parseNot());
     --depth_;
     return e;
   }
@@ -215,7 +227,7 @@ std::unique_ptr<AstExpr> Parser::parseComparison() {
         auto e = makeExpr(AstExpr::Kind::IsNull, next());
         e->negated = acceptKeyword("not");
         expectKeyword("null");
-        e->operands.push_back(std::move(left));
+        addOperand(*e, std::move(left));
         return e;
       }
       bool negated = false;
@@ -226,10 +238,10 @@ std::unique_ptr<AstExpr> Parser::parseComparison() {
       if (!isKeyword(peek(), "in")) return left;
       auto e = makeExpr(AstExpr::Kind::In, next());
       e->negated = negated;
-      e->operands.push_back(std::move(left));
+      addOperand(*e, std::move(left));
       expect(TokenKind::LeftParen, "'(' después de 'in'");
       do {
-        e->operands.push_back(parseAdditive());
+        addOperand(*e, parseAdditive());
       } while (accept(TokenKind::Comma));
       expect(TokenKind::RightParen, "')' o ','");
       return e;
@@ -271,7 +283,7 @@ std::unique_ptr<AstExpr> Parser::parseUnary() {
     if (t.kind == TokenKind::Plus) return operand;
     auto e = makeExpr(AstExpr::Kind::Unary, t);
     e->op = AstExpr::Op::Neg;
-    e->operands.push_back(std::move(operand));
+    addOperand(*e, std::move(operand));
     return e;
   }
   return parsePrimary();

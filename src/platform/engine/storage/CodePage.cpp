@@ -15,13 +15,22 @@ CodePage::CodePage(int codePage, const std::string& tablePath) : number_(codePag
   buildTable();
 }
 
+bool CodePage::known(int codePage) {
+  if (codePage <= 0) return false;
+  const std::string name = "CP" + std::to_string(codePage);
+  const iconv_t cd = iconv_open("UTF-8", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
 namespace {
 // Code pages whose glibc converters map each byte on its own (no combining
 // of neighbours, as CP1255 and CP1258 do, and no double-byte characters).
 bool singleByte(int codePage) {
   switch (codePage) {
     case 437: case 850: case 852: case 855: case 857: case 860: case 861: case 863: case 865: case 866:
-    case 1250: case 1251: case 1252: case 1253: case 1254: case 1257: return true;
+    case 1250: case 1251: case 1252: case 1253: case 1254: case 1256: case 1257: return true;
     default: return false;
   }
 }

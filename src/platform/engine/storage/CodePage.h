@@ -20,6 +20,8 @@ class CodePage {
   CodePage& operator=(const CodePage&) = delete;
 
   int number() const { return number_; }
+  // Whether `codePage` can be converted here.
+  static bool known(int codePage);
   std::string toUtf8(std::string_view text);
 
  private:

@@ -1,9 +1,13 @@
 #include "MemoFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
 
 #include "Bytes.h"
+#include "PxlibCrypt.h"
 #include "Table.h"
 
 namespace tabulex::engine {
@@ -16,7 +20,7 @@ constexpr std::uint8_t kSingleBlob = 2;   // one blob in one or more chunks
 constexpr std::uint8_t kSubBlocks = 3;    // up to 64 small blobs in 16-byte units
 }  // namespace
 
-std::optional<MemoFile> MemoFile::openBeside(const std::string& tablePath) {
+std::optional<MemoFile> MemoFile::openBeside(const std::string& tablePath, std::uint32_t encryption) {
   std::error_code ec;
   const fs::path table(tablePath);
   const std::string wanted = table.stem().string() + ".mb";
@@ -24,39 +28,70 @@ std::optional<MemoFile> MemoFile::openBeside(const std::string& tablePath) {
   if (dir.empty()) dir = ".";
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (!equalsNoCase(it->path().filename().string(), wanted)) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    if (!in) return std::nullopt;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return std::nullopt;
+    }
     MemoFile memo;
     memo.path_ = it->path().string();
-    memo.data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    memo.fd_ = std::shared_ptr<int>(new int(fd), [](int* f) {
+      ::close(*f);
+      delete f;
+    });
+    memo.size_ = static_cast<std::uint64_t>(st.st_size);
+    memo.mtimeNs_ = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    memo.encryption_ = encryption;
     return memo;
   }
   return std::nullopt;
+}
+
+bool MemoFile::unchanged() const {
+  struct stat st {};
+  if (::fstat(*fd_, &st) != 0) return false;
+  const long long mtime = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  return static_cast<std::uint64_t>(st.st_size) == size_ && mtime == mtimeNs_;
+}
+
+bool MemoFile::readChunks(std::size_t at, std::size_t count) const {
+  const std::size_t bytes = count * kChunk;
+  if (at + bytes > size_) return false;
+  buffer_.resize(bytes);
+  std::size_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::pread(*fd_, buffer_.data() + done, bytes - done, static_cast<off_t>(at + done));
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  if (encryption_ != 0) pxcrypt::decryptMbBlock(reinterpret_cast<std::uint8_t*>(buffer_.data()), encryption_, bytes);
+  return true;
 }
 
 std::optional<std::string_view> MemoFile::blob(const std::uint8_t* reference, std::uint32_t size) const {
   const std::uint32_t where = bytes::le32(reference);
   const unsigned index = where & 0xFF;
   const std::size_t blockAt = where & 0xFFFFFF00u;
-  const auto* d = reinterpret_cast<const std::uint8_t*>(data_.data());
-  if (blockAt == 0 || blockAt % kChunk != 0 || blockAt + kChunk > data_.size()) return std::nullopt;
-  const std::uint8_t* block = d + blockAt;
+  if (blockAt == 0 || blockAt % kChunk != 0 || !readChunks(blockAt, 1)) return std::nullopt;
+  const auto* block = reinterpret_cast<const std::uint8_t*>(buffer_.data());
   const std::size_t chunks = bytes::le16(block + 1);
-  if (chunks == 0 || blockAt + chunks * kChunk > data_.size()) return std::nullopt;
-  const std::size_t blockEnd = blockAt + chunks * kChunk;
+  if (chunks == 0 || blockAt + chunks * kChunk > size_) return std::nullopt;
   std::size_t start = 0;
   if (index == 0xFF) {
     if (block[0] != kSingleBlob || bytes::le32(block + 3) != size) return std::nullopt;
-    start = blockAt + 9;
+    start = 9;
   } else {
     if (block[0] != kSubBlocks || index >= 64) return std::nullopt;
     const std::uint8_t* entry = block + 12 + 5 * index;
     const std::size_t units = entry[1];
     if (entry[0] == 0 || units * 16 < size) return std::nullopt;
-    start = blockAt + static_cast<std::size_t>(entry[0]) * 16;
+    start = static_cast<std::size_t>(entry[0]) * 16;
   }
-  if (start + size > blockEnd) return std::nullopt;
-  return std::string_view(data_.data() + start, size);
+  if (start + size > chunks * kChunk) return std::nullopt;
+  if (start + size > kChunk && !readChunks(blockAt, chunks)) return std::nullopt;
+  return std::string_view(buffer_.data() + start, size);
 }
 
 }  // namespace tabulex::engine

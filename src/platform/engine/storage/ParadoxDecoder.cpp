@@ -32,7 +32,8 @@ const char* paradoxTypeName(PxType type) {
 DataType dataTypeOf(PxType type) {
   switch (type) {
     case PxType::Alpha:
-    case PxType::Memo: return DataType::Text;
+    case PxType::Memo:
+    case PxType::FmtMemo: return DataType::Text;
     case PxType::Date: return DataType::Date;
     case PxType::Short:
     case PxType::Long:
@@ -70,16 +71,10 @@ ParadoxDecoder::ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, 
     : codePage_(codePage), memo_(memo), table_(table), records_(header.numRecords) {
   for (const ParadoxField& f : header.fields) {
     const std::string name = codePage_.toUtf8(f.rawName);
-    const bool binary = f.type == PxType::Blob || f.type == PxType::FmtMemo || f.type == PxType::Ole ||
-                        f.type == PxType::Graphic || f.type == PxType::Bytes;
-    if (binary) {
+    const bool memoText = f.type == PxType::Memo || f.type == PxType::FmtMemo;
+    if (memoText && !memo_) {
       table_.notes.push_back("El campo \"" + name + "\" (" + paradoxTypeName(f.type) +
-                             ") se omite: los campos binarios no se leen.");
-      continue;
-    }
-    if (f.type == PxType::Memo && !memo_) {
-      table_.notes.push_back("El campo \"" + name + "\" (memo) se omite: no se puede leer el archivo de memos de " +
-                             table_.path + (header.encryption ? " (la tabla está cifrada)." : " (no existe)."));
+                             ") se omite: no se puede leer el archivo de memos de " + table_.path + " (no existe).");
       continue;
     }
     FieldInfo info{name, dataTypeOf(f.type), f.type == PxType::Alpha ? f.size : 0};
@@ -153,7 +148,10 @@ void ParadoxDecoder::decodeMemo(Slot& slot, Column& column, const std::uint8_t* 
 }
 
 // 17 bytes: sign (0x80 = positive) and decimals in the first byte, then 32
-// digits in nibbles, complemented when negative.
+// digits in nibbles, complemented when negative: 32 - decimals whole digits,
+// then the decimals. Writers fill the decimal places a value does not reach
+// with any nibble, so the fraction ends at the first nibble above 9 and what
+// follows is ignored; such a nibble among the whole digits is a fault.
 void ParadoxDecoder::decodeBcd(Slot& slot, Column& column, const std::uint8_t* data) {
   bool allZero = true;
   for (int i = 0; i < 17; ++i)
@@ -168,11 +166,16 @@ void ParadoxDecoder::decodeBcd(Slot& slot, Column& column, const std::uint8_t* d
   int n = 0;
   if (!positive) text[n++] = '-';
   bool valid = decimals == slot.decimals;
+  const int point = 32 - decimals;
+  if (point == 0) text[n++] = '0';
   for (int i = 0; i < 32 && valid; ++i) {
     int digit = (i % 2 == 0) ? data[1 + i / 2] >> 4 : data[1 + i / 2] & 0x0F;
     if (!positive) digit = 0x0F - digit;
-    if (digit > 9) valid = false;
-    if (i == 32 - decimals) text[n++] = '.';
+    if (digit > 9) {
+      if (i < point) valid = false;
+      break;
+    }
+    if (i == point) text[n++] = '.';
     text[n++] = static_cast<char>('0' + digit);
   }
   double value = 0;
@@ -182,6 +185,23 @@ void ParadoxDecoder::decodeBcd(Slot& slot, Column& column, const std::uint8_t* d
     return;
   }
   column.appendFloat(value);
+}
+
+// Binary data is not shown; the cell says what is there: "(binario, 120 bytes)".
+void ParadoxDecoder::decodeBinary(Slot& slot, Column& column, const std::uint8_t* data) {
+  std::uint64_t size = 0;
+  if (slot.type == PxType::Bytes) {
+    for (int i = 0; i < slot.size; ++i)
+      if (data[i]) { size = static_cast<std::uint64_t>(slot.size); break; }
+  } else {
+    size = le32(data + slot.size - 10 + 4);
+  }
+  if (size == 0) {
+    column.appendNull();
+    return;
+  }
+  const std::string text = "(binario, " + std::to_string(size) + " bytes)";
+  column.appendCode(interners_[slot.column].intern(text, column, codePage_));
 }
 
 // A column whose first run is mostly new texts (names, registration numbers)
@@ -204,7 +224,14 @@ void ParadoxDecoder::decodeRecords(const std::uint8_t* const* records, int count
     switch (slot.type) {
       case PxType::Alpha: decodeAlpha(slot, column, records, count); break;
       case PxType::Memo:
+      case PxType::FmtMemo:
         for (int i = 0; i < count; ++i) decodeMemo(slot, column, records[i] + offset);
+        break;
+      case PxType::Blob:
+      case PxType::Ole:
+      case PxType::Graphic:
+      case PxType::Bytes:
+        for (int i = 0; i < count; ++i) decodeBinary(slot, column, records[i] + offset);
         break;
       case PxType::Bcd:
         for (int i = 0; i < count; ++i) decodeBcd(slot, column, records[i] + offset);
@@ -222,7 +249,7 @@ void ParadoxDecoder::decodeFixed(const Slot& slot, Column& column, const std::ui
   double real = 0;
   switch (slot.type) {
     case PxType::Date:
-      if (signedValue32(data, whole)) column.appendInt(whole - kDaysTo1970);
+      if (signedValue32(data, whole) && dateInRange(whole - kDaysTo1970)) column.appendInt(whole - kDaysTo1970);
       else column.appendNull();
       break;
     case PxType::Short: {
@@ -258,7 +285,8 @@ void ParadoxDecoder::decodeFixed(const Slot& slot, Column& column, const std::ui
 void ParadoxDecoder::finish() {
   for (const Slot& slot : slots_) {
     if (slot.unreadable == 0) continue;
-    const std::string where = slot.type == PxType::Memo && memo_ ? " (archivo " + memo_->path() + ")" : "";
+    const bool memoText = slot.type == PxType::Memo || slot.type == PxType::FmtMemo;
+    const std::string where = memoText && memo_ ? " (archivo " + memo_->path() + ")" : "";
     table_.notes.push_back(std::to_string(slot.unreadable) + " valores del campo \"" + slot.name +
                            "\" no se pudieron leer" + where + " y quedan vacíos.");
   }

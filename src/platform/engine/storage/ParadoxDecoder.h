@@ -20,8 +20,8 @@ namespace tabulex::engine {
 // distinct text is converted to UTF-8 once.
 class ParadoxDecoder {
  public:
-  // Decides which fields become columns (memo as text when its .MB file can
-  // be read; binary fields skipped) and adds them, with notes, to `table`.
+  // Decides which fields become columns (memo and formatted memo as text when
+  // the .MB file can be read; binary fields as the text "(binario, N bytes)") and adds them, with notes, to `table`.
   ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, const MemoFile* memo, Table& table);
 
   // Appends `count` records, in order; `records` points at each one. Runs of
@@ -44,6 +44,7 @@ class ParadoxDecoder {
   void decodeAlpha(const Slot& slot, Column& column, const std::uint8_t* const* records, int count);
   void decodeMemo(Slot& slot, Column& column, const std::uint8_t* data);
   void decodeBcd(Slot& slot, Column& column, const std::uint8_t* data);
+  void decodeBinary(Slot& slot, Column& column, const std::uint8_t* data);
   static void decodeFixed(const Slot& slot, Column& column, const std::uint8_t* data);
   void sizeInterners();
 

@@ -8,7 +8,7 @@ namespace tabulex::engine {
 using namespace bytes;
 
 void throwDamaged(const std::string& path, const std::string& fault) {
-  throw EngineError("La tabla " + path + " está dañada: " + fault);
+  throw TableFault("La tabla " + path + " está dañada: " + fault);
 }
 
 std::uint32_t paradoxEncryption(std::string_view head) {
@@ -37,11 +37,13 @@ int recordBytes(PxType type, int size) {
     case PxType::Number:
     case PxType::Timestamp: return size == 8 ? 8 : -1;
     case PxType::Logical: return size == 1 ? 1 : -1;
-    case PxType::Memo:
+    // Leader + 10 bytes of reference. Plain memo keeps at least one byte of
+    // leading text; the others may keep none (the reference alone).
+    case PxType::Memo: return size > 10 ? size : -1;
     case PxType::Blob:
     case PxType::FmtMemo:
     case PxType::Ole:
-    case PxType::Graphic: return size > 10 ? size : -1;  // leader + 10 bytes of reference
+    case PxType::Graphic: return size >= 10 ? size : -1;
     case PxType::Bcd: return size <= 32 ? 17 : -1;      // the header holds the decimals
   }
   return -1;
@@ -58,16 +60,16 @@ ParadoxHeader parseParadoxHeader(std::string_view file, const std::string& path)
   const auto* p = reinterpret_cast<const std::uint8_t*>(file.data());
   const std::size_t fileSize = file.size();
   if (fileSize < kBaseHeader)
-    throw EngineError("El archivo " + path + " no es una tabla Paradox: es demasiado corto (" +
+    throw TableFault("El archivo " + path + " no es una tabla Paradox: es demasiado corto (" +
                       std::to_string(fileSize) + " bytes)");
   const int fileType = p[0x04];
   if (fileType != 0 && fileType != 2)
-    throw EngineError("El archivo " + path + " no es una tabla Paradox (tipo de archivo " +
+    throw TableFault("El archivo " + path + " no es una tabla Paradox (tipo de archivo " +
                       std::to_string(fileType) + ")");
   ParadoxHeader h;
   h.fileVersion = p[0x39];
   if (h.fileVersion < 3 || h.fileVersion > 12)
-    throw EngineError("El archivo " + path + " no es una tabla Paradox de una versión conocida (versión " +
+    throw TableFault("El archivo " + path + " no es una tabla Paradox de una versión conocida (versión " +
                       std::to_string(h.fileVersion) + ")");
   const bool hasDataHeader = h.fileVersion >= 5;
 
@@ -89,8 +91,7 @@ ParadoxHeader parseParadoxHeader(std::string_view file, const std::string& path)
   h.fileBlocks = le16(p + 0x0C);
   h.firstBlock = le16(p + 0x0E);
   h.encryption = paradoxEncryption(file);
-  h.codePage = hasDataHeader ? le16(p + 0x6A) : 0;
-  if (h.codePage == 0) h.codePage = 437;  // DOS tables without a declared code page
+  h.codePage = hasDataHeader ? le16(p + 0x6A) : 0;  // 0: none declared
 
   const int numFields = le16(p + 0x21);
   if (numFields < 1 || numFields > 1024)

@@ -4,7 +4,16 @@
 #include <string_view>
 #include <vector>
 
+#include "EngineError.h"
+
 namespace tabulex::engine {
+
+// A file that is not a Paradox table or whose bytes do not hold together:
+// what a table caught halfway through a rewrite also looks like.
+class TableFault : public EngineError {
+ public:
+  using EngineError::EngineError;
+};
 
 // Paradox field type codes as stored in the header.
 enum class PxType : std::uint8_t {
@@ -31,7 +40,7 @@ struct ParadoxHeader {
   std::uint32_t numRecords = 0;
   int fileBlocks = 0;
   int firstBlock = 0;
-  int codePage = 0;
+  int codePage = 0;           // as declared; 0 when the header names none
   std::uint32_t encryption = 0;  // 0 when the table is not protected
   std::string rawTableName;
   std::vector<ParadoxField> fields;
@@ -45,7 +54,7 @@ ParadoxHeader parseParadoxHeader(std::string_view file, const std::string& path)
 // when the bytes are too few to tell).
 std::uint32_t paradoxEncryption(std::string_view head);
 
-// "La tabla <path> está dañada: <fault>"
+// Throws TableFault "La tabla <path> está dañada: <fault>"
 [[noreturn]] void throwDamaged(const std::string& path, const std::string& fault);
 
 }  // namespace tabulex::engine

@@ -1,11 +1,17 @@
 #include "ParadoxReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
+#include "Bytes.h"
 #include "CodePage.h"
 #include "EngineError.h"
 #include "MemoFile.h"
@@ -21,37 +27,63 @@ namespace tabulex::engine {
 namespace {
 
 constexpr std::size_t kMaxBlockSize = 32 * 1024;
+constexpr std::size_t kHeadBytes = 0x80;
+// Reads of a table that keeps changing, and the pauses before each new try.
+constexpr int kAttempts = 6;
+constexpr int kFirstPauseMs = 5;
 
-class File {
+class Fd {
  public:
-  File(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {
-    if (!f_) throw EngineError("No se puede abrir la tabla " + path + ": " + systemErrorText(errno));
+  explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw EngineError("No se puede abrir la tabla " + path + ": " + systemErrorText(errno));
   }
-  ~File() { std::fclose(f_); }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  std::FILE* get() const { return f_; }
+  ~Fd() { ::close(fd_); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
 
  private:
-  std::FILE* f_;
+  int fd_;
 };
 
-// The whole file, then one block of zeros so that a last block cut short
-// can still be deciphered whole.
-PageBuffer readWholeFile(const std::string& path, std::size_t& size) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    throw EngineError("No se puede abrir la tabla " + path + ": no es un archivo");
-  File file(path);
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) throw EngineError("No se puede leer la tabla " + path + ": " + systemErrorText(errno));
-  const long length = std::ftell(file.get());
-  if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
-    throw EngineError("No se puede leer la tabla " + path + ": " + systemErrorText(errno));
-  PageBuffer data(static_cast<std::size_t>(length) + kMaxBlockSize);
-  size = std::fread(data.data(), 1, static_cast<std::size_t>(length), file.get());
-  if (size != static_cast<std::size_t>(length))
-    throw EngineError("No se puede leer la tabla " + path + ": el archivo cambió o no se pudo leer entero");
-  return data;
+long long nanos(const struct timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; }
+
+struct Stamp {
+  long long size = -1;
+  long long mtimeNs = 0;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const struct stat& st) {
+  return Stamp{static_cast<long long>(st.st_size), nanos(st.st_mtim), st.st_dev, st.st_ino};
+}
+
+// Reads exactly `count` bytes at `at`; false when the file ends first.
+bool readAt(int fd, std::uint8_t* into, std::size_t count, std::size_t at, const std::string& path) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd, into + done, count - done, static_cast<off_t>(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EngineError("No se puede leer la tabla " + path + ": " + systemErrorText(errno));
+    if (n == 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// How many bytes of a file of `fileSize` the header at `head` accounts for:
+// the header and the blocks it counts. A header too damaged to tell gives the
+// file size (capped to the largest header a table can have), and the parser
+// then names the fault.
+std::size_t declaredLength(const std::uint8_t* head, std::size_t headBytes, std::size_t fileSize) {
+  if (headBytes < 0x10) return fileSize;
+  const std::size_t headerSize = bytes::le16(head + 0x02);
+  const std::size_t blockSize = static_cast<std::size_t>(head[0x05]) * 1024;
+  const std::size_t blocks = bytes::le16(head + 0x0C);
+  if (blockSize == 0 || blockSize > kMaxBlockSize) return std::min<std::size_t>(fileSize, 0x10000);
+  return std::min(fileSize, headerSize + blocks * blockSize);
 }
 
 // The key that deciphers the table's blocks: 0 for a plain table.
@@ -64,24 +96,44 @@ std::uint32_t keyFor(const std::string& path, std::uint32_t encryption, const st
                                        : std::string("ninguna de las contraseñas registradas la abre")));
 }
 
+// The code page the table's texts are read in, with a note when it is not
+// the one the header names.
+int chooseCodePage(int declared, int forced, const std::string& path, std::vector<std::string>& notes) {
+  if (forced != 0) return forced;
+  if (declared == 0) {
+    notes.push_back("La tabla " + path + " no declara su página de códigos; se lee como " +
+                    std::to_string(kDefaultCodePage) + " (puede fijarse otra en la configuración, engine/codepage).");
+    return kDefaultCodePage;
+  }
+  if (!CodePage::known(declared)) {
+    notes.push_back("La tabla " + path + " declara la página de códigos " + std::to_string(declared) +
+                    ", que este sistema no conoce; se lee como " + std::to_string(kDefaultCodePage) +
+                    " (puede fijarse otra en la configuración, engine/codepage).");
+    return kDefaultCodePage;
+  }
+  return declared;
+}
+
 // `data` holds the `size` bytes of the file and at least kMaxBlockSize zeros after them.
+// `memoSince`, when given, receives the memo file's check for a stable read.
 std::shared_ptr<Table> decode(const std::string& path, std::uint8_t* data, std::size_t size,
-                              const std::vector<std::string>& passwords) {
+                              const std::vector<std::string>& passwords, int forcedCodePage,
+                              std::optional<MemoFile>* memoOut) {
   const ParadoxHeader header =
       parseParadoxHeader(std::string_view(reinterpret_cast<const char*>(data), size), path);
   const std::uint32_t key = keyFor(path, header.encryption, passwords);
   const std::vector<DataBlock> blocks = walkDataBlocks(data, size, header, key, path);
 
-  CodePage codePage(header.codePage, path);
   auto table = std::make_shared<Table>();
   table->path = path;
   table->name = std::filesystem::path(path).stem().string();
+  CodePage codePage(chooseCodePage(header.codePage, forcedCodePage, path, table->notes), path);
 
   std::optional<MemoFile> memo;
   bool wantsMemo = false;
-  for (const ParadoxField& f : header.fields) wantsMemo = wantsMemo || f.type == PxType::Memo;
-  // Memo files of encrypted tables are enciphered differently; they are not read.
-  if (wantsMemo && key == 0) memo = MemoFile::openBeside(path);
+  for (const ParadoxField& f : header.fields)
+    wantsMemo = wantsMemo || f.type == PxType::Memo || f.type == PxType::FmtMemo;
+  if (wantsMemo) memo = MemoFile::openBeside(path, key);
 
   ParadoxDecoder decoder(header, codePage, memo ? &*memo : nullptr, *table);
   const std::size_t recordSize = static_cast<std::size_t>(header.recordSize);
@@ -102,29 +154,119 @@ std::shared_ptr<Table> decode(const std::string& path, std::uint8_t* data, std::
   if (inRun > 0) decoder.decodeRecords(run, inRun);
   decoder.finish();
   table->rowCount = header.numRecords;
+  if (memoOut) *memoOut = std::move(memo);
   return table;
+}
+
+struct Attempt {
+  std::shared_ptr<Table> table;
+  std::optional<EngineError> error;
+  bool fault = false;  // the error is a TableFault
+  bool stable = false;
+  Stamp stamp;
+};
+
+// Whether a file last changed at `mtimeNs` may have changed again within the
+// same tick of the file clock while it was read between `began` and `ended`:
+// file times tick coarsely, so a write then could leave the time as it was.
+// A time far in the future (a server's clock ahead) says nothing either way.
+bool changedDuringRead(long long mtimeNs, const struct timespec& began, const struct timespec& ended) {
+  constexpr long long kSlackNs = 100'000'000;
+  return mtimeNs >= nanos(began) && mtimeNs <= nanos(ended) + kSlackNs;
+}
+
+// Whether a file changed within the last second (by this machine's clock).
+bool justChanged(long long mtimeNs) {
+  constexpr long long kRecentNs = 1'000'000'000;
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return mtimeNs <= nanos(now) && nanos(now) - mtimeNs < kRecentNs;
+}
+
+// One read of the file. Stable when nothing about the file (table or memo)
+// changed from before the read to after it, and it was not last changed
+// while it was read.
+Attempt readOnce(const std::string& path, const std::vector<std::string>& passwords, int codePage) {
+  Attempt attempt;
+  struct timespec began {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &began);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    throw EngineError("No se puede abrir la tabla " + path + ": no es un archivo");
+  Fd file(path);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0)
+    throw EngineError("No se puede leer la tabla " + path + ": " + systemErrorText(errno));
+  const Stamp before = stampOf(st);
+  attempt.stamp = before;
+  const std::size_t fileSize = static_cast<std::size_t>(st.st_size);
+
+  std::uint8_t head[kHeadBytes] = {};
+  const std::size_t headBytes = std::min(fileSize, kHeadBytes);
+  bool whole = readAt(file.get(), head, headBytes, 0, path);
+  const std::size_t length = declaredLength(head, headBytes, fileSize);
+  std::optional<MemoFile> memo;
+  try {
+    PageBuffer data(length + kMaxBlockSize);
+    whole = whole && readAt(file.get(), data.data(), length, 0, path);
+    if (whole) {
+      attempt.table = decode(path, data.data(), length, passwords, codePage, &memo);
+      if (fileSize > length + kMaxBlockSize)
+        attempt.table->notes.push_back("El archivo " + path + " mide " + std::to_string(fileSize) +
+                                       " bytes y su cabecera solo da cuenta de " + std::to_string(length) +
+                                       "; se lee lo que indica la cabecera.");
+    }
+  } catch (const TableFault& e) {
+    attempt.error = e;
+    attempt.fault = true;
+  } catch (const EngineError& e) {
+    attempt.error = e;
+  } catch (const std::bad_alloc&) {
+    attempt.error = EngineError("No hay memoria suficiente para leer la tabla " + path);
+  }
+  struct stat now {};
+  struct stat byPath {};
+  struct timespec ended {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &ended);
+  attempt.stable = whole && ::fstat(file.get(), &now) == 0 && stampOf(now) == before &&
+                   ::stat(path.c_str(), &byPath) == 0 && stampOf(byPath) == before &&
+                   !changedDuringRead(before.mtimeNs, began, ended) &&
+                   (!memo || (memo->unchanged() && !changedDuringRead(memo->mtimeNs(), began, ended)));
+  return attempt;
 }
 
 }  // namespace
 
-std::shared_ptr<Table> readParadoxTable(const std::string& path, const std::vector<std::string>& passwords) {
-  std::size_t size = 0;
-  const PageBuffer data = readWholeFile(path, size);
-  return decode(path, data.data(), size, passwords);
+std::shared_ptr<Table> readParadoxTable(const std::string& path, const std::vector<std::string>& passwords,
+                                        int codePage) {
+  int pauseMs = kFirstPauseMs;
+  for (int i = 0; i < kAttempts; ++i) {
+    Attempt attempt = readOnce(path, passwords, codePage);
+    if (attempt.stable && !attempt.error) return attempt.table;
+    // A fault in a file changed a moment ago may be a rewrite caught halfway
+    // (a file just emptied, a writer held up): it stands once the file is older.
+    if (attempt.stable && (!attempt.fault || !justChanged(attempt.stamp.mtimeNs))) throw *attempt.error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    pauseMs *= 2;
+  }
+  throw EngineError("La tabla " + path +
+                    " se está escribiendo en este momento (cambió mientras se leía); vuelva a intentarlo en unos segundos");
 }
 
 std::shared_ptr<Table> readParadoxTableBytes(const std::string& path, std::vector<std::uint8_t> bytes,
-                                             const std::vector<std::string>& passwords) {
+                                             const std::vector<std::string>& passwords, int codePage) {
   const std::size_t size = bytes.size();
   bytes.resize(size + kMaxBlockSize, 0);
-  return decode(path, bytes.data(), size, passwords);
+  return decode(path, bytes.data(), size, passwords, codePage, nullptr);
 }
 
 void checkParadoxPassword(const std::string& path, const std::vector<std::string>& passwords) {
-  File file(path);
-  std::uint8_t head[0x80];
-  const std::size_t n = std::fread(head, 1, sizeof head, file.get());
-  keyFor(path, paradoxEncryption(std::string_view(reinterpret_cast<const char*>(head), n)), passwords);
+  Fd file(path);
+  std::uint8_t head[kHeadBytes];
+  ssize_t n = ::pread(file.get(), head, sizeof head, 0);
+  if (n < 0) n = 0;
+  keyFor(path, paradoxEncryption(std::string_view(reinterpret_cast<const char*>(head), static_cast<std::size_t>(n))),
+         passwords);
 }
 
 }  // namespace tabulex::engine

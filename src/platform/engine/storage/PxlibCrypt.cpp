@@ -5,6 +5,7 @@ extern "C" {
 long px_passwd_checksum(const char* password);
 void px_decrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long encryption,
                          unsigned long blocksize, unsigned long blockno);
+void px_decrypt_mb_block(unsigned char* src, unsigned char* dest, unsigned long encryption, unsigned long size);
 }
 
 namespace tabulex::engine::pxcrypt {
@@ -28,6 +29,10 @@ bool passwordMatches(const std::string& password, std::uint32_t encryption) {
 void decryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber) {
   px_decrypt_db_block(block, block, encryption, static_cast<unsigned long>(blockSize),
                       static_cast<unsigned long>(blockNumber));
+}
+
+void decryptMbBlock(std::uint8_t* data, std::uint32_t encryption, std::size_t size) {
+  px_decrypt_mb_block(data, data, encryption, static_cast<unsigned long>(size));
 }
 
 }  // namespace tabulex::engine::pxcrypt

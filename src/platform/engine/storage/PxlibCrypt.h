@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,5 +11,7 @@ std::uint32_t passwordChecksum(const std::string& password);
 bool passwordMatches(const std::string& password, std::uint32_t encryption);
 // Deciphers one data block in place; `blockNumber` counts from 1.
 void decryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber);
+// Deciphers memo-file (.MB) bytes in place, in 256-byte units from a chunk start.
+void decryptMbBlock(std::uint8_t* data, std::uint32_t encryption, std::size_t size);
 
 }  // namespace tabulex::engine::pxcrypt

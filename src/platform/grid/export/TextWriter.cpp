@@ -1,5 +1,10 @@
 #include "TextWriter.h"
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "RowRanges.h"
 #include "Utf16TextFile.h"
 
 namespace tabulex {
@@ -32,29 +37,48 @@ void TextWriter::write(const QString& path, const GridContent& content, const Ex
   const int columns = content.columnCount();
   const QString lineEnd = QStringLiteral("\r\n");
   const bool framed = !options.beginString.isEmpty() || !options.endString.isEmpty();
-  const auto cell = [&](int column, const QString& text) {
-    if (column > 0) out << options.separator;
-    if (framed) out << options.beginString;
+  const auto cell = [&](QString& line, int column, const QString& text) {
+    if (column > 0) line += options.separator;
+    if (framed) line += options.beginString;
     if (needsQuotes(text, options.separator)) {
-      out << field(text, options.separator);
+      line += field(text, options.separator);
     } else {
-      out << text;
+      line += text;
     }
-    if (framed) out << options.endString;
+    if (framed) line += options.endString;
   };
 
+  QString head;
   if (!options.title.isEmpty()) {
-    cell(0, options.title);
-    out << lineEnd;
+    cell(head, 0, options.title);
+    head += lineEnd;
   }
-  for (int c = 0; c < columns; ++c) cell(c, content.columns[c].caption);
-  out << lineEnd;
-  for (int r = 0; r < content.rowCount(); ++r) {
-    for (int c = 0; c < columns; ++c) cell(c, content.text(r, c));
-    out << lineEnd;
+  for (int c = 0; c < columns; ++c) cell(head, c, content.columns[c].caption);
+  head += lineEnd;
+  out << head;
+  // Rows are formatted in ranges on every processor, a batch at a time so
+  // that memory stays that of a batch, and written in order.
+  const int rows = content.rowCount();
+  const int batch = RowRanges::kRowsPerPart * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (rows > RowRanges::kRowsPerPart) RowRanges::warmUp(content);
+  std::vector<QString> parts;
+  for (int from = 0; from < rows; from += batch) {
+    const RowRanges ranges(std::min(batch, rows - from));
+    parts.resize(static_cast<std::size_t>(ranges.parts()));
+    ranges.run([&](int part, int begin, int end) {
+      QString& text = parts[static_cast<std::size_t>(part)];
+      text.truncate(0);
+      for (int r = from + begin; r < from + end; ++r) {
+        for (int c = 0; c < columns; ++c) cell(text, c, content.text(r, c));
+        text += lineEnd;
+      }
+    });
+    for (const QString& p : parts) out << p;
   }
-  for (int c = 0; c < columns; ++c) cell(c, QString());  // footer: no summaries
-  out << lineEnd;
+  QString foot;
+  for (int c = 0; c < columns; ++c) cell(foot, c, QString());  // footer: no summaries
+  foot += lineEnd;
+  out << foot;
   out.commit();
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <stdexcept>
 
 #include "FileCreationError.h"
 
@@ -41,8 +42,9 @@ ZipPackage::ZipPackage(const QString& filePath, const QString& reportedPath) : r
 }
 
 ZipPackage::~ZipPackage() {
+  deflate_.reset();
   if (!zip_) return;
-  if (entryOpen_) zipCloseFileInZip(zip_);
+  if (entryOpen_) zipCloseFileInZipRaw64(zip_, 0, 0);
   zipClose(zip_, nullptr);
 }
 
@@ -55,11 +57,24 @@ void ZipPackage::check(int result) const {
 void ZipPackage::beginEntry(const char* name, bool large) {
   const zip_fileinfo info = nowInfo();
   errno = 0;
-  check(zipOpenNewFileInZip64(zip_, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel, large ? 1 : 0));
+  // Raw: the archive stores the deflate stream ParallelDeflate makes.
+  check(zipOpenNewFileInZip2_64(zip_, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel, 1,
+                                large ? 1 : 0));
   entryOpen_ = true;
+  deflate_ = std::make_unique<ParallelDeflate>(kLevel, [this](std::string_view bytes) { writeRaw(bytes); });
 }
 
 void ZipPackage::write(std::string_view bytes) {
+  try {
+    deflate_->write(bytes);
+  } catch (const FileCreationError&) {
+    throw;
+  } catch (const std::runtime_error& e) {
+    throw FileCreationError(reported_, QString::fromUtf8(e.what()));
+  }
+}
+
+void ZipPackage::writeRaw(std::string_view bytes) {
   // zipWriteInFileInZip takes an unsigned length: large buffers go in pieces.
   constexpr size_t kPiece = 1u << 30;
   while (!bytes.empty()) {
@@ -71,9 +86,19 @@ void ZipPackage::write(std::string_view bytes) {
 }
 
 void ZipPackage::endEntry() {
+  try {
+    deflate_->finish();
+  } catch (const FileCreationError&) {
+    throw;
+  } catch (const std::runtime_error& e) {
+    throw FileCreationError(reported_, QString::fromUtf8(e.what()));
+  }
+  const std::uint64_t size = deflate_->size();
+  const std::uint32_t crc = deflate_->crc();
+  deflate_.reset();
   entryOpen_ = false;
   errno = 0;
-  check(zipCloseFileInZip(zip_));
+  check(zipCloseFileInZipRaw64(zip_, size, crc));
 }
 
 void ZipPackage::close() {

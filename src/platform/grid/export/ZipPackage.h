@@ -1,11 +1,15 @@
 #pragma once
 #include <QString>
+#include <memory>
 #include <string_view>
+
+#include "ParallelDeflate.h"
 
 namespace tabulex {
 
-// A ZIP archive written entry by entry through libminizip, each entry
-// deflated as it streams in, one entry open at a time. Failures throw
+// A ZIP archive written entry by entry through libminizip, one entry open at
+// a time. Each entry is deflated as it streams in, in pieces compressed on
+// every processor (ParallelDeflate) and stored raw. Failures throw
 // FileCreationError naming `reportedPath` (the file the user asked for, which
 // may differ from the temporary file being written).
 class ZipPackage {
@@ -23,10 +27,12 @@ class ZipPackage {
 
  private:
   void check(int result) const;
+  void writeRaw(std::string_view bytes);
 
   void* zip_ = nullptr;
   QString reported_;
   bool entryOpen_ = false;
+  std::unique_ptr<ParallelDeflate> deflate_;
 };
 
 }  // namespace tabulex

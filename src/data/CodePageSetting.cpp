@@ -1,0 +1,37 @@
+#include "CodePageSetting.h"
+
+#include <stdexcept>
+
+#include "UserSettings.h"
+#include "storage/CodePage.h"
+
+namespace tabulex {
+
+const char* const CodePageSetting::kKey = "engine/codepage";
+
+int CodePageSetting::parse(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return 0;
+  bool ok = false;
+  const int number = trimmed.toInt(&ok);
+  return ok && engine::CodePage::known(number) ? number : -1;
+}
+
+int CodePageSetting::codePage() {
+  const QString text = UserSettings().value(QLatin1String(kKey)).toString();
+  const int number = parse(text);
+  if (number < 0)
+    throw std::runtime_error(
+        QStringLiteral("La configuración engine/codepage dice \"%1\", que no es una página de códigos conocida")
+            .arg(text)
+            .toStdString());
+  return number;
+}
+
+void CodePageSetting::setCodePage(int codePage) {
+  UserSettings settings;
+  if (codePage == 0) settings.remove(QLatin1String(kKey));
+  else settings.setValue(QLatin1String(kKey), codePage);
+}
+
+}  // namespace tabulex
