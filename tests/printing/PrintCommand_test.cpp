@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QPushButton>
@@ -260,6 +262,32 @@ TEST_F(PrintCommandTest, MarginsAreSetAgainAfterAPreviewMovedThem) {
   // The footer ends 6.35 mm above the bottom edge, inside the 12.7 mm margin.
   EXPECT_LE(centre->box.bottom(), 612 - 6.35 * mm + 1);
   EXPECT_GT(centre->box.top(), 612 - 12.7 * mm - 6);
+}
+
+TEST_F(PrintCommandTest, WhatTheUserSetInOnePreviewCarriesOverToTheNextPrintOfTheWindowButPaperAndMarginsReset) {
+  dialogs.queuePreviewWindow(capture.answer([this](PreviewWindow& preview) {
+    dialogs.queueExecModal([](QDialog* setup) {
+      setup->findChild<QLineEdit*>("footerCenter")->setText("Confidencial");
+      setup->findChild<QDoubleSpinBox*>("footerDistance")->setValue(3);
+      setup->findChild<QDoubleSpinBox*>("marginLeft")->setValue(40);
+      auto* paper = setup->findChild<QComboBox*>("paper");
+      paper->setCurrentIndex(paper->findText("A4"));
+      setup->findChild<QPushButton*>("ok")->click();
+      return setup->result();
+    });
+    preview.pageSetup();
+  }));
+  command.imprimirGrid(OHHorizontal, THCarta, 0, source(table), kCaption);
+  EXPECT_EQ(link().PrinterPage.DMPaper, PrinterPage::kA4);
+
+  imprimirGrid(OHVertical, THOficio, 2, source(table));
+  const PrinterPage& page = link().PrinterPage;
+  EXPECT_EQ(page.PageFooter.CenterTitle, "Confidencial");
+  EXPECT_EQ(page.Footer, 3000);
+  EXPECT_EQ(page.Margins, (PrinterPage::MarginSet{12700, 30000, 12700, 12700}));
+  EXPECT_EQ(page.DMPaper, PrinterPage::kLegal);
+  EXPECT_EQ(test::pdfPageSizes(lastPdf()).at(0), QSizeF(612, 1008));
+  EXPECT_TRUE(test::pdfPageText(lastPdf(), 1).contains("Confidencial"));
 }
 
 TEST_F(PrintCommandTest, AWideGridBreaksIntoPagesAcrossWithTitleOnTheFirstRowAndHeadersEverywhere) {
