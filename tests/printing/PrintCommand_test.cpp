@@ -267,7 +267,7 @@ TEST_F(PrintCommandTest, MarginsAreSetAgainAfterAPreviewMovedThem) {
 TEST_F(PrintCommandTest, WhatTheUserSetInOnePreviewCarriesOverToTheNextPrintOfTheWindowButPaperAndMarginsReset) {
   dialogs.queuePreviewWindow(capture.answer([this](PreviewWindow& preview) {
     dialogs.queueExecModal([](QDialog* setup) {
-      setup->findChild<QLineEdit*>("footerCenter")->setText("Confidencial");
+      setup->findChild<QLineEdit*>("footerCenter")->setText("Reservado");
       setup->findChild<QDoubleSpinBox*>("footerDistance")->setValue(3);
       setup->findChild<QDoubleSpinBox*>("marginLeft")->setValue(40);
       auto* paper = setup->findChild<QComboBox*>("paper");
@@ -282,12 +282,12 @@ TEST_F(PrintCommandTest, WhatTheUserSetInOnePreviewCarriesOverToTheNextPrintOfTh
 
   imprimirGrid(OHVertical, THOficio, 2, source(table));
   const PrinterPage& page = link().PrinterPage;
-  EXPECT_EQ(page.PageFooter.CenterTitle, "Confidencial");
+  EXPECT_EQ(page.PageFooter.CenterTitle, "Reservado");
   EXPECT_EQ(page.Footer, 3000);
   EXPECT_EQ(page.Margins, (PrinterPage::MarginSet{12700, 30000, 12700, 12700}));
   EXPECT_EQ(page.DMPaper, PrinterPage::kLegal);
   EXPECT_EQ(test::pdfPageSizes(lastPdf()).at(0), QSizeF(612, 1008));
-  EXPECT_TRUE(test::pdfPageText(lastPdf(), 1).contains("Confidencial"));
+  EXPECT_TRUE(test::pdfPageText(lastPdf(), 1).contains("Reservado")) << test::pdfPageText(lastPdf(), 1).toStdString();
 }
 
 TEST_F(PrintCommandTest, AWideGridBreaksIntoPagesAcrossWithTitleOnTheFirstRowAndHeadersEverywhere) {
