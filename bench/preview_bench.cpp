@@ -2,7 +2,10 @@
 // print call to the first pages painted on screen, and the memory the open
 // preview holds beyond what the program held before. Prints medians of
 // several runs.
-//   preview_bench [runs]   (QT_QPA_PLATFORM=offscreen for a headless run)
+//   preview_bench [runs] [rows...]   (QT_QPA_PLATFORM=offscreen for a headless run)
+// Memory is taken at the first open of each size in the process (after a
+// warm-up on a tiny grid), before freed memory can be reused; run one size
+// per process for a clean figure.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -93,19 +96,17 @@ Figures openOnce(const WideTable& table) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-  for (const int rows : {100, 1000000}) {
+  std::vector<int> sizes;
+  for (int i = 2; i < argc; ++i) sizes.push_back(atoi(argv[i]));
+  if (sizes.empty()) sizes = {100, 1000000};
+  openOnce(WideTable(10));  // fonts and caches of the first use
+  for (const int rows : sizes) {
     const WideTable table(rows);
-    openOnce(table);  // warm-up: fonts and caches of the first use
-    std::vector<double> ms, mb;
-    int pages = 0;
-    for (int i = 0; i < runs; ++i) {
-      const Figures f = openOnce(table);
-      ms.push_back(f.ms);
-      mb.push_back(f.mb);
-      pages = f.pages;
-    }
-    std::printf("%8d rows, %6d pages: open preview median %.1f ms, memory held while open median %.1f MB\n", rows,
-                pages, median(ms), median(mb));
+    const Figures first = openOnce(table);
+    std::vector<double> ms{first.ms};
+    for (int i = 1; i < runs; ++i) ms.push_back(openOnce(table).ms);
+    std::printf("%8d rows, %6d pages: open preview median %.1f ms (%d runs), memory held while open %.1f MB\n", rows,
+                first.pages, median(ms), runs, first.mb);
   }
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -73,8 +73,8 @@ TEST_F(PageBackgroundTest, AWatermarkPrintsOnEveryPageAtItsAngle) {
   ASSERT_GE(pages, 2u);
   for (int page = 1; page <= int(pages); ++page) {
     // Read in content order, the slanted letters come one by one.
-    QString text = QString::fromUtf8(test::runTool(
-        "pdftotext", {"-raw", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"}));
+    QString text = QString::fromUtf8(
+        test::runTool("pdftotext", {"-raw", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"}));
     text.remove(QRegularExpression("\\s"));
     EXPECT_TRUE(text.contains("BORRADOR")) << page << text.toStdString();
   }

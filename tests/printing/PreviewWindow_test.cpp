@@ -4,12 +4,12 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPrintDialog>
 #include <QPrinter>

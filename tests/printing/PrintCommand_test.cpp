@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,7 +101,8 @@ TEST_F(PrintCommandTest, ConfirmingTheDialogUnchangedPrintsLandscapeLetterWithTi
   const QDateTime printed = QDateTime::fromString(stamp.captured(1), "dd/MM/yyyy HH:mm");
   EXPECT_GE(printed.secsTo(before), -60);
   EXPECT_LE(printed.secsTo(before), 60);
-  for (int row = 1; row <= 12; ++row) EXPECT_TRUE(test::pdfPageText(lastPdf(), 1).contains(SampleTable::cell(row - 1, 0)));
+  for (int row = 1; row <= 12; ++row)
+    EXPECT_TRUE(test::pdfPageText(lastPdf(), 1).contains(SampleTable::cell(row - 1, 0)));
 
   // Gray shading: even the beige headers come out grey.
   EXPECT_TRUE(test::pdfPageIsGray(lastPdf(), 1));
@@ -312,7 +313,8 @@ TEST_F(PrintCommandTest, AWideGridBreaksIntoPagesAcrossWithTitleOnTheFirstRowAnd
       EXPECT_EQ(text.contains(caption), field / 6 == band) << caption.toStdString();
     }
     QStringList rows;
-    auto it = QRegularExpression(QStringLiteral("r(\\d\\d)c%1").arg(band * 6 + 1, 2, 10, QLatin1Char('0'))).globalMatch(text);
+    auto it =
+        QRegularExpression(QStringLiteral("r(\\d\\d)c%1").arg(band * 6 + 1, 2, 10, QLatin1Char('0'))).globalMatch(text);
     while (it.hasNext()) rows << it.next().captured(1);
     rowsOnPage << rows;
     if (band > 0) {

@@ -4,9 +4,8 @@
 
 #include <QDateTime>
 
-#include "PageGeometry.h"
-
 #include "FormatSettings.h"
+#include "PageGeometry.h"
 #include "PageTitles.h"
 #include "PrintingError.h"
 
@@ -27,7 +26,6 @@ TEST(PrinterPageTest, ThePageSizeFollowsThePaperCode) {
   unknown.DMPaper = 9999;
   EXPECT_THROW(unknown.PageSize(), PrintingError);
 }
-
 
 TEST(PageGeometryTest, PlacesTheContentInsideTheMarginsOfTheOrientedSheet) {
   PrinterPage page;

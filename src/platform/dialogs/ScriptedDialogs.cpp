@@ -41,7 +41,8 @@ void ScriptedDialogs::queueSave(const SaveScript& script) {
 }
 
 int ScriptedDialogs::pendingAnswers() const {
-  return static_cast<int>(openAnswers_.size() + questionAnswers_.size() + saveAnswers_.size() + modalAnswers_.size() + previewAnswers_.size() + previewWindowAnswers_.size());
+  return static_cast<int>(openAnswers_.size() + questionAnswers_.size() + saveAnswers_.size() + modalAnswers_.size() +
+                          previewAnswers_.size() + previewWindowAnswers_.size());
 }
 
 void ScriptedDialogs::record(Kind kind, const QString& text) {

@@ -50,9 +50,9 @@ void FramedPages::paintBackground(QPainter& painter) const {
       if (b.Mode == pmStretch) {
         painter.drawImage(sheet, picture_);
       } else if (b.Mode == pmCenter) {
-        painter.drawImage(QRectF(QPointF((sheet.width() - natural.width()) / 2, (sheet.height() - natural.height()) / 2),
-                                 natural),
-                          picture_);
+        painter.drawImage(
+            QRectF(QPointF((sheet.width() - natural.width()) / 2, (sheet.height() - natural.height()) / 2), natural),
+            picture_);
       } else {
         for (double y = 0; y < sheet.height(); y += natural.height()) {
           for (double x = 0; x < sheet.width(); x += natural.width()) {

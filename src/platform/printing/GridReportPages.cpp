@@ -22,9 +22,13 @@ int horizontalFlag(TitleAlignX a) {
   return a == taLeft ? Qt::AlignLeft : a == taRight ? Qt::AlignRight : Qt::AlignHCenter;
 }
 
-int verticalFlag(TitleAlignY a) { return a == taTop ? Qt::AlignTop : a == taBottom ? Qt::AlignBottom : Qt::AlignVCenter; }
+int verticalFlag(TitleAlignY a) {
+  return a == taTop ? Qt::AlignTop : a == taBottom ? Qt::AlignBottom : Qt::AlignVCenter;
+}
 
-QFont partFont(const PartStyle& style, double scale) { return reportFont(style.Family, style.PointSize * scale, style.Bold); }
+QFont partFont(const PartStyle& style, double scale) {
+  return reportFont(style.Family, style.PointSize * scale, style.Bold);
+}
 
 }  // namespace
 

@@ -17,8 +17,8 @@ struct PageGeometry {
 
   QPageSize paperSize;
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
-  QSizeF paper;      // oriented sheet
-  QRectF content;    // inside the margins
+  QSizeF paper;             // oriented sheet
+  QRectF content;           // inside the margins
   double headerTop = 0;     // top of the page header texts
   double footerBottom = 0;  // bottom of the page footer texts
 

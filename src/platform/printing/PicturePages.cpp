@@ -15,7 +15,9 @@ namespace {
 int horizontalFlag(TitleAlignX a) {
   return a == taLeft ? Qt::AlignLeft : a == taRight ? Qt::AlignRight : Qt::AlignHCenter;
 }
-int verticalFlag(TitleAlignY a) { return a == taTop ? Qt::AlignTop : a == taBottom ? Qt::AlignBottom : Qt::AlignVCenter; }
+int verticalFlag(TitleAlignY a) {
+  return a == taTop ? Qt::AlignTop : a == taBottom ? Qt::AlignBottom : Qt::AlignVCenter;
+}
 
 constexpr double kPadding = 3 * PageGeometry::kDotsPerScreenPixel;
 

@@ -27,7 +27,8 @@ const PrintStyle* PrintStyles::find(const QString& name) const {
 QString PrintStyles::save(const PrintStyle& style) {
   const QString name = style.Name.trimmed();
   if (name.isEmpty()) return QStringLiteral("El estilo necesita un nombre");
-  if (name.compare(kStandard, Qt::CaseInsensitive) == 0) return QStringLiteral("El estilo Estándar no se puede cambiar");
+  if (name.compare(kStandard, Qt::CaseInsensitive) == 0)
+    return QStringLiteral("El estilo Estándar no se puede cambiar");
   PrintStyle stored = style;
   stored.Name = name;
   for (PrintStyle& s : styles_) {
@@ -42,7 +43,8 @@ QString PrintStyles::save(const PrintStyle& style) {
 
 QString PrintStyles::rename(const QString& from, const QString& to) {
   const QString name = to.trimmed();
-  if (from.compare(kStandard, Qt::CaseInsensitive) == 0) return QStringLiteral("El estilo Estándar no se puede renombrar");
+  if (from.compare(kStandard, Qt::CaseInsensitive) == 0)
+    return QStringLiteral("El estilo Estándar no se puede renombrar");
   if (name.isEmpty()) return QStringLiteral("El estilo necesita un nombre");
   const PrintStyle* other = find(name);
   if (other && other->Name.compare(from, Qt::CaseInsensitive) != 0) {
@@ -58,7 +60,8 @@ QString PrintStyles::rename(const QString& from, const QString& to) {
 }
 
 QString PrintStyles::remove(const QString& name) {
-  if (name.compare(kStandard, Qt::CaseInsensitive) == 0) return QStringLiteral("El estilo Estándar no se puede eliminar");
+  if (name.compare(kStandard, Qt::CaseInsensitive) == 0)
+    return QStringLiteral("El estilo Estándar no se puede eliminar");
   for (auto it = styles_.begin(); it != styles_.end(); ++it) {
     if (it->Name.compare(name, Qt::CaseInsensitive) == 0) {
       styles_.erase(it);

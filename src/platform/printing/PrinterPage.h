@@ -38,8 +38,8 @@ class PrinterPage {
   PageTitles PageHeader;
   PageTitles PageFooter;
   PageScaleMode ScaleMode = smAdjustTo;
-  int ScaleFactor = 100;    // percent, for smAdjustTo
-  int FitToPagesWide = 1;   // for smFitToPagesWide
+  int ScaleFactor = 100;   // percent, for smAdjustTo
+  int FitToPagesWide = 1;  // for smFitToPagesWide
   PageBackground Background;
 
   bool operator==(const PrinterPage&) const = default;

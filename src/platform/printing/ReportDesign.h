@@ -25,8 +25,8 @@ struct ReportDesign {
   bool PrintHeaders = true;
   bool PrintFooter = true;
   bool PrintGridLines = true;
-  bool FitColumnsToWidth = false;   // otherwise columns keep their screen widths
-  bool HeadersOnEveryPage = true;   // otherwise on the first row of pages only
+  bool FitColumnsToWidth = false;  // otherwise columns keep their screen widths
+  bool HeadersOnEveryPage = true;  // otherwise on the first row of pages only
 
   bool operator==(const ReportDesign&) const = default;
 };

@@ -25,8 +25,10 @@ template <typename E>
 void getEnum(QDataStream& in, E& value, int count) {
   qint32 v = 0;
   in >> v;
-  if (v < 0 || v >= count) in.setStatus(QDataStream::ReadCorruptData);
-  else value = static_cast<E>(v);
+  if (v < 0 || v >= count)
+    in.setStatus(QDataStream::ReadCorruptData);
+  else
+    value = static_cast<E>(v);
 }
 
 void putPage(QDataStream& out, const PrinterPage& p) {
@@ -64,8 +66,9 @@ void getPage(QDataStream& in, PrinterPage& p) {
 }
 
 [[noreturn]] void damaged(const QString& path) {
-  throw ReportFile::Error(
-      QStringLiteral("El archivo %1 está dañado: no se puede leer el informe").arg(QFileInfo(path).absoluteFilePath()).toStdString());
+  throw ReportFile::Error(QStringLiteral("El archivo %1 está dañado: no se puede leer el informe")
+                              .arg(QFileInfo(path).absoluteFilePath())
+                              .toStdString());
 }
 
 }  // namespace
@@ -117,7 +120,9 @@ ReportFile::Loaded ReportFile::load(const QString& path) {
                     .toStdString());
   }
   if (file.read(kMagic.size()) != kMagic) {
-    throw Error(QStringLiteral("El archivo %1 no es un informe de Tabulex").arg(QFileInfo(path).absoluteFilePath()).toStdString());
+    throw Error(QStringLiteral("El archivo %1 no es un informe de Tabulex")
+                    .arg(QFileInfo(path).absoluteFilePath())
+                    .toStdString());
   }
   QDataStream in(&file);
   in.setVersion(QDataStream::Qt_6_0);

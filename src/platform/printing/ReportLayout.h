@@ -16,10 +16,10 @@ class ReportLayout {
     std::vector<double> columnWidths;
     int rowCount = 0;
     double rowHeight = 0;
-    double headerHeight = 0;  // column headers; 0 for none
+    double headerHeight = 0;        // column headers; 0 for none
     bool headerOnEveryPage = true;  // otherwise on the first row of pages only
-    double titleHeight = 0;   // report title, on the first row of pages; 0 for none
-    double footerHeight = 0;  // the view's footer strip, once after the last row; 0 for none
+    double titleHeight = 0;         // report title, on the first row of pages; 0 for none
+    double footerHeight = 0;        // the view's footer strip, once after the last row; 0 for none
   };
   struct Range {
     int first = 0;

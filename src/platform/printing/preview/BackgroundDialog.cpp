@@ -46,7 +46,8 @@ BackgroundDialog::BackgroundDialog(const PageBackground& background, QWidget* pa
     if (Dialogs::instance().execModal(&dialog) == QDialog::Accepted) chooseColor(dialog.selectedColor());
   });
 
-  pictureName_ = new QLabel(value_.Picture.isEmpty() ? QStringLiteral("(ninguna)") : QStringLiteral("(imagen cargada)"));
+  pictureName_ =
+      new QLabel(value_.Picture.isEmpty() ? QStringLiteral("(ninguna)") : QStringLiteral("(imagen cargada)"));
   pictureName_->setObjectName(QStringLiteral("pictureName"));
   auto* pickPicture = new QPushButton(QStringLiteral("Elegir imagen..."));
   pickPicture->setObjectName(QStringLiteral("pickPicture"));

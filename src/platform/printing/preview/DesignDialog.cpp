@@ -121,7 +121,8 @@ QFont DesignDialog::fontOf(Part part) const {
 
 void DesignDialog::describe(Part part) {
   const QFont font = fontOf(part);
-  samples_[part]->setText(QStringLiteral("%1, %2 pt%3").arg(font.family()).arg(font.pointSizeF()).arg(font.bold() ? ", negrita" : ""));
+  samples_[part]->setText(
+      QStringLiteral("%1, %2 pt%3").arg(font.family()).arg(font.pointSizeF()).arg(font.bold() ? ", negrita" : ""));
 }
 
 void DesignDialog::setFont(Part part, const QFont& font) {

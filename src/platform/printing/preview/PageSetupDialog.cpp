@@ -136,9 +136,8 @@ PageSetupDialog::PageSetupDialog(const PrinterPage& page, const QList<QPageSize>
   // The placeholders, put where the cursor was in the last text edited.
   auto* insert = new QHBoxLayout;
   insert->addWidget(new QLabel(QStringLiteral("Insertar:")));
-  const std::pair<const char*, const char*> fields[] = {{"Fecha y hora", "[Date & Time Printed]"},
-                                                        {"Nº de página", "[Page #]"},
-                                                        {"Total de páginas", "[Total Pages]"}};
+  const std::pair<const char*, const char*> fields[] = {
+      {"Fecha y hora", "[Date & Time Printed]"}, {"Nº de página", "[Page #]"}, {"Total de páginas", "[Total Pages]"}};
   for (const auto& [label, placeholder] : fields) {
     auto* button = new QPushButton(QString::fromUtf8(label));
     button->setAutoDefault(false);
@@ -178,7 +177,8 @@ PrinterPage PageSetupDialog::page() const {
   PrinterPage page = initial_;
   page.DMPaper = paper_->currentData().toInt();
   page.Orientation = landscape_->isChecked() ? poLandscape : poPortrait;
-  page.Margins = {thousandths(margins_[0]), thousandths(margins_[1]), thousandths(margins_[2]), thousandths(margins_[3])};
+  page.Margins = {thousandths(margins_[0]), thousandths(margins_[1]), thousandths(margins_[2]),
+                  thousandths(margins_[3])};
   page.Header = thousandths(header_);
   page.Footer = thousandths(footer_);
   page.PageHeader = {headerTitles_[0]->text(), headerTitles_[1]->text(), headerTitles_[2]->text()};

@@ -22,7 +22,8 @@ class PageSetupDialog : public QDialog {
  public:
   using Check = std::function<QString(const PrinterPage&)>;  // empty: accepted
 
-  PageSetupDialog(const PrinterPage& page, const QList<QPageSize>& printerPapers, Check check, QWidget* parent = nullptr);
+  PageSetupDialog(const PrinterPage& page, const QList<QPageSize>& printerPapers, Check check,
+                  QWidget* parent = nullptr);
 
   // The set-up as the dialog's fields say now.
   PrinterPage page() const;

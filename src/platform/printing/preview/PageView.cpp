@@ -55,7 +55,10 @@ void PageView::zoomBy(int steps) {
   int next = now;
   if (steps > 0) {
     for (int z : kZoomSteps) {
-      if (z > now) { next = z; break; }
+      if (z > now) {
+        next = z;
+        break;
+      }
     }
   } else {
     for (int z : kZoomSteps) {
@@ -124,7 +127,8 @@ void PageView::relayout() {
   settingScroll_ = true;
   horizontalScrollBar()->setRange(0, static_cast<int>(std::max<qint64>(0, width - area.width())));
   horizontalScrollBar()->setPageStep(area.width());
-  verticalScrollBar()->setRange(0, static_cast<int>(std::min<qint64>(INT_MAX, std::max<qint64>(0, height - area.height()))));
+  verticalScrollBar()->setRange(
+      0, static_cast<int>(std::min<qint64>(INT_MAX, std::max<qint64>(0, height - area.height()))));
   verticalScrollBar()->setPageStep(area.height());
   settingScroll_ = false;
   viewport()->update();
@@ -136,7 +140,8 @@ QRect PageView::pageRect(int index) const {
   const QSize page = pageSize();
   const int width = cols * (page.width() + kGap) + kGap;
   const int offset = width < viewport()->width() ? (viewport()->width() - width) / 2 : 0;
-  const qint64 x = offset + kGap + static_cast<qint64>(index % cols) * (page.width() + kGap) - horizontalScrollBar()->value();
+  const qint64 x =
+      offset + kGap + static_cast<qint64>(index % cols) * (page.width() + kGap) - horizontalScrollBar()->value();
   const qint64 y = kGap + static_cast<qint64>(index / cols) * (page.height() + kGap) - verticalScrollBar()->value();
   return QRect(static_cast<int>(x), static_cast<int>(y), page.width(), page.height());
 }
@@ -162,7 +167,8 @@ void PageView::scrollContentsBy(int, int) {
   // The current page is the first of the row at the top quarter of the view.
   const int cols = std::min(columns_, std::max(1, pages_->pageCount()));
   const int rowHeight = pageSize().height() + kGap;
-  int row = static_cast<int>((static_cast<qint64>(verticalScrollBar()->value()) + viewport()->height() / 4) / rowHeight);
+  int row =
+      static_cast<int>((static_cast<qint64>(verticalScrollBar()->value()) + viewport()->height() / 4) / rowHeight);
   if (verticalScrollBar()->value() == verticalScrollBar()->maximum() && verticalScrollBar()->maximum() > 0) {
     row = rowCount() - 1;
   }
@@ -224,10 +230,14 @@ int PageView::marginLine(int index, Side side) const {
   const QRect rect = pageRect(index);
   const QRectF content = pages_->geometry().content;
   switch (side) {
-    case Left: return rect.left() + static_cast<int>(std::lround(content.left() * scale_));
-    case Right: return rect.left() + static_cast<int>(std::lround(content.right() * scale_));
-    case Top: return rect.top() + static_cast<int>(std::lround(content.top() * scale_));
-    case Bottom: return rect.top() + static_cast<int>(std::lround(content.bottom() * scale_));
+    case Left:
+      return rect.left() + static_cast<int>(std::lround(content.left() * scale_));
+    case Right:
+      return rect.left() + static_cast<int>(std::lround(content.right() * scale_));
+    case Top:
+      return rect.top() + static_cast<int>(std::lround(content.top() * scale_));
+    case Bottom:
+      return rect.top() + static_cast<int>(std::lround(content.bottom() * scale_));
   }
   return 0;
 }
@@ -260,10 +270,14 @@ double PageView::dotsFromEdge(int side, int page, const QPoint& pos) const {
   const double x = (pos.x() - rect.left()) / scale_, y = (pos.y() - rect.top()) / scale_;
   // A margin stays on the sheet and short of the opposite one.
   switch (side) {
-    case Left: return std::clamp(x, 0.0, content.right() - 1);
-    case Right: return std::clamp(paper.width() - x, 0.0, paper.width() - content.left() - 1);
-    case Top: return std::clamp(y, 0.0, content.bottom() - 1);
-    default: return std::clamp(paper.height() - y, 0.0, paper.height() - content.top() - 1);
+    case Left:
+      return std::clamp(x, 0.0, content.right() - 1);
+    case Right:
+      return std::clamp(paper.width() - x, 0.0, paper.width() - content.left() - 1);
+    case Top:
+      return std::clamp(y, 0.0, content.bottom() - 1);
+    default:
+      return std::clamp(paper.height() - y, 0.0, paper.height() - content.top() - 1);
   }
 }
 
@@ -298,8 +312,8 @@ void PageView::mouseMoveEvent(QMouseEvent* event) {
   }
   const int side = marginHit(pageAt(event->pos()), event->pos());
   viewport()->setCursor(side == Left || side == Right ? Qt::SplitHCursor
-                        : side >= 0                  ? Qt::SplitVCursor
-                                                     : Qt::ArrowCursor);
+                        : side >= 0                   ? Qt::SplitVCursor
+                                                      : Qt::ArrowCursor);
 }
 
 void PageView::mouseReleaseEvent(QMouseEvent* event) {
@@ -319,17 +333,32 @@ void PageView::mouseReleaseEvent(QMouseEvent* event) {
 void PageView::keyPressEvent(QKeyEvent* event) {
   const int cols = std::min(columns_, std::max(1, pages_ ? pages_->pageCount() : 1));
   switch (event->key()) {
-    case Qt::Key_PageDown: goToPage(current_ + cols); return;
-    case Qt::Key_PageUp: goToPage(current_ - cols); return;
-    case Qt::Key_Home: goToPage(0); return;
-    case Qt::Key_End: goToPage(pages_ ? pages_->pageCount() - 1 : 0); return;
+    case Qt::Key_PageDown:
+      goToPage(current_ + cols);
+      return;
+    case Qt::Key_PageUp:
+      goToPage(current_ - cols);
+      return;
+    case Qt::Key_Home:
+      goToPage(0);
+      return;
+    case Qt::Key_End:
+      goToPage(pages_ ? pages_->pageCount() - 1 : 0);
+      return;
     case Qt::Key_Plus:
-      if (event->modifiers() & Qt::ControlModifier) { zoomBy(1); return; }
+      if (event->modifiers() & Qt::ControlModifier) {
+        zoomBy(1);
+        return;
+      }
       break;
     case Qt::Key_Minus:
-      if (event->modifiers() & Qt::ControlModifier) { zoomBy(-1); return; }
+      if (event->modifiers() & Qt::ControlModifier) {
+        zoomBy(-1);
+        return;
+      }
       break;
-    default: break;
+    default:
+      break;
   }
   QAbstractScrollArea::keyPressEvent(event);
 }

@@ -7,11 +7,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
-#include <QMenu>
-#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,14 +19,15 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "BackgroundDialog.h"
 #include "DesignDialog.h"
 #include "Dialogs.h"
-#include "GridReportLink.h"
 #include "ErrorReport.h"
+#include "GridReportLink.h"
 #include "OutputProgress.h"
 #include "PageGeometry.h"
 #include "PageSetupDialog.h"
@@ -37,10 +37,10 @@
 #include "PrintStyles.h"
 #include "PrintingError.h"
 #include "ReportFile.h"
-#include "TextTable.h"
 #include "ReportLink.h"
 #include "ReportOutput.h"
 #include "ReportPages.h"
+#include "TextTable.h"
 #include "ThumbnailModel.h"
 
 namespace tabulex {
@@ -144,8 +144,8 @@ PreviewWindow::PreviewWindow(ReportLink& link, QPrinter& printer, QWidget* paren
                                QStringLiteral("Mostrar las miniaturas de las páginas"));
   thumbs->setCheckable(true);
   bar->addSeparator();
-  addCommand(bar, QStringLiteral("help"), QStringLiteral("Ayuda"), QStringLiteral("Comandos y teclas de la vista preliminar"),
-             QKeySequence::HelpContents);
+  addCommand(bar, QStringLiteral("help"), QStringLiteral("Ayuda"),
+             QStringLiteral("Comandos y teclas de la vista preliminar"), QKeySequence::HelpContents);
   connect(action(QStringLiteral("help")), &QAction::triggered, this, &PreviewWindow::showHelp);
   addCommand(bar, QStringLiteral("preferences"), QStringLiteral("Preferencias..."),
              QStringLiteral("Unidades, márgenes y zoom de la vista preliminar"));
@@ -196,7 +196,7 @@ PreviewWindow::PreviewWindow(ReportLink& link, QPrinter& printer, QWidget* paren
     view_->setZoom(z == -1 ? PageView::WholePage : z == -2 ? PageView::PageWidth : PageView::Percent, z);
   });
   connect(view_, &PageView::zoomChanged, this, [this] {
-    const int data = view_->zoomMode() == PageView::WholePage ? -1
+    const int data = view_->zoomMode() == PageView::WholePage   ? -1
                      : view_->zoomMode() == PageView::PageWidth ? -2
                                                                 : view_->zoomPercent();
     int index = zoomBox_->findData(data);
@@ -210,13 +210,15 @@ PreviewWindow::PreviewWindow(ReportLink& link, QPrinter& printer, QWidget* paren
   connect(action(QStringLiteral("twoPages")), &QAction::triggered, this, [this] { view_->setColumns(2); });
   connect(action(QStringLiteral("severalPages")), &QAction::triggered, this, [this] { view_->setColumns(4); });
   connect(thumbs, &QAction::toggled, this, &PreviewWindow::setThumbnailsShown);
-  connect(thumbnailList_, &QListView::clicked, this, [this](const QModelIndex& index) { view_->goToPage(index.row()); });
+  connect(thumbnailList_, &QListView::clicked, this,
+          [this](const QModelIndex& index) { view_->goToPage(index.row()); });
   connect(margins, &QAction::toggled, this,
           [this](bool shown) { view_->setMarginLines(shown, PreviewPreferences::current().MarginColor); });
   connect(view_, &PageView::marginDragging, this, [this](const QString& text) { status_->showMessage(text); });
   connect(view_, &PageView::marginMoved, this, &PreviewWindow::moveMargin);
 
-  const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QRect screen =
+      QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
   resize(std::min(1100, screen.width() - 40), std::min(820, screen.height() - 40));
   pages_ = link_.prepare();
   applyPreferences();
@@ -401,8 +403,7 @@ void PreviewWindow::saveStyle() {
   const QString name = askText(QStringLiteral("Guardar estilo"), QStringLiteral("Nombre del estilo:"));
   if (name.isEmpty()) return;
   auto* grid = dynamic_cast<GridReportLink*>(&link_);
-  const QString refusal =
-      PrintStyles::instance().save({name, link_.PrinterPage, grid ? grid->Design : ReportDesign{}});
+  const QString refusal = PrintStyles::instance().save({name, link_.PrinterPage, grid ? grid->Design : ReportDesign{}});
   if (!refusal.isEmpty()) Dialogs::instance().warning(this, refusal);
 }
 
