@@ -2,7 +2,7 @@
 // query's result) in each export type and prints the median time of a few
 // runs, and the peak memory before and after XLSX saves of growing size.
 //
-//   export_bench [rows] [runs] [folder]
+//   export_bench [rows] [runs] [folder] [types, e.g. xlsx,txt,clip]
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "ClipboardText.h"
 #include "Dataset.h"
 #include "GridContent.h"
 #include "GridExport.h"
@@ -177,6 +178,32 @@ int main(int argc, char** argv) {
     }
   });
   std::printf("display texts only  %7.2f s / %7.2f s  (%lld chars)\n", texts.wall, texts.cpu, chars / runs);
+
+  // Ctrl+A, Ctrl+C: the clipboard text of every row, against the way it was
+  // built before (a string list per line, joined), timed pair by pair.
+  if (wanted("clip")) {
+    std::vector<double> now, serial;
+    qsizetype size = 0;
+    for (int i = 0; i < runs; ++i) {
+      now.push_back(median(1, [&] { size = clipboardText(all).size(); }).wall);
+      serial.push_back(median(1, [&] {
+        QStringList lines;
+        QStringList cells;
+        for (const auto& column : all.columns) cells << column.caption;
+        lines << cells.join(QLatin1Char('\t'));
+        for (int r = 0; r < all.rowCount(); ++r) {
+          cells.clear();
+          for (int c = 0; c < all.columnCount(); ++c) cells << all.text(r, c);
+          lines << cells.join(QLatin1Char('\t'));
+        }
+        size -= lines.join(QStringLiteral("\r\n")).size();
+      }).wall);
+    }
+    std::sort(now.begin(), now.end());
+    std::sort(serial.begin(), serial.end());
+    std::printf("clipboard text  %7.2f s, one thread and string lists %7.2f s (%lld chars difference)\n",
+                now[now.size() / 2], serial[serial.size() / 2], static_cast<long long>(size));
+  }
 
   const Type others[] = {{"txt", false, ","}, {"html", false, ""}, {"xml", false, ""}, {"xls", true, ""}};
   for (const Type& type : others) {

@@ -15,3 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config reads the MinGW sysroot's .pc files, never the build host's; CMake adds those of
+# CMAKE_PREFIX_PATH itself.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/${TABULEX_MINGW_TRIPLE}/lib/pkgconfig)

@@ -85,8 +85,9 @@ build_qt() {
   fi
   log "construyendo Qt $ver para Windows en $QT_PREFIX (una sola vez; 30-60 minutos)"
   mkdir -p "$CACHE"
-  # Qt remembers the toolchain file's path; keep a copy beside the build that does not move.
-  cp cmake/mingw-w64-x86_64.cmake "$CACHE/mingw-w64-x86_64.cmake"
+  # Qt remembers the toolchain file's path; keep a copy beside the build that does not move
+  # (and does not change under a build that an interruption left half done).
+  [ -f "$CACHE/mingw-w64-x86_64.cmake" ] || cp cmake/mingw-w64-x86_64.cmake "$CACHE/mingw-w64-x86_64.cmake"
   local common=(-G Ninja -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" -DCMAKE_BUILD_TYPE=Release
                 -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
                 -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF)
@@ -138,7 +139,6 @@ build_libs() {
   fi
   log "construyendo minizip y googletest para Windows en $LIBS_PREFIX"
   rm -rf "$LIBS_PREFIX" && mkdir -p "$LIBS_PREFIX"/{lib/pkgconfig,include/minizip}
-  cp cmake/mingw-w64-x86_64.cmake "$CACHE/mingw-w64-x86_64.cmake"
 
   local src obj=$CACHE/build/minizip f
   src=$(fetch_source zlib)/contrib/minizip
@@ -162,7 +162,7 @@ PC
 
   local b=$CACHE/build/googletest
   rm -rf "$b"
-  cmake -S /usr/src/googletest -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$CACHE/mingw-w64-x86_64.cmake" \
+  cmake -S /usr/src/googletest -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$LIBS_PREFIX" -DBUILD_GMOCK=ON >/dev/null
   nice -n 19 cmake --build "$b" -j"$JOBS" >/dev/null
   cmake --install "$b" >/dev/null
@@ -176,6 +176,9 @@ package() {
   mkdir -p dist
   cp LICENSE "$stage/LICENSE.txt"
   cp packaging/windows/tabulex.ico "$stage/tabulex.ico"
+  # Qt's own dialogs in Spanish: the program looks for translations/ beside itself first.
+  mkdir -p "$stage/translations"
+  cp /usr/share/qt6/translations/qtbase_es.qm "$stage/translations/"
   # The uninstaller removes exactly the staged files and folders, deepest first.
   ( cd "$stage" && {
       find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'

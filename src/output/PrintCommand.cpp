@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Dialogs.h"
+#include "PrintStyles.h"
 #include "TFPreImpresionVista.h"
 
 namespace tabulex {
@@ -35,6 +36,8 @@ void storeSetup(GridReportLink& link) {
 PrintCommand::PrintCommand(QWidget* window)
     : window_(window), dxPrinter1_(window), dxPrinter1Link1_(dxPrinter1_.addLink(QStringLiteral("dxPrinter1Link1"))) {
   storeSetup(dxPrinter1Link1_);
+  // "Estándar" among the print styles is the stored set-up.
+  PrintStyles::instance().setStandard(dxPrinter1Link1_.PrinterPage, dxPrinter1Link1_.Design);
 }
 
 std::optional<QString> PrintCommand::titleWord(int pagePosition) {

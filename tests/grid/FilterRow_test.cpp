@@ -215,3 +215,25 @@ TEST_F(FilterRowTest, TheSortedColumnShowsItsArrow) {
   const QImage unsorted = header->viewport()->grab(section).toImage();
   EXPECT_NE(sorted, unsorted);
 }
+
+TEST_F(FilterRowTest, EscPutsBackTheAppliedFilterAndEnterOnTickedValuesKeepsThem) {
+  view.show();
+  const int status = column("Status");
+  FilterCombo* editor = view.filterHeader()->editor(status);
+  view.setColumnFilterValues(status, {"BAJA", "CURSO"}, false);
+  ASSERT_EQ(editor->currentText(), "BAJA; CURSO");
+  QTest::mouseClick(editor->lineEdit(), Qt::LeftButton);
+  QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(rows(), std::vector<int>({3, 4})) << "Enter on the values as shown keeps them";
+
+  QTest::keyClicks(editor->lineEdit(), "x");
+  QTest::keyClick(editor->lineEdit(), Qt::Key_Escape);
+  EXPECT_EQ(editor->currentText(), "BAJA; CURSO") << "Esc drops what was typed";
+  EXPECT_EQ(rows(), std::vector<int>({3, 4}));
+
+  editor->lineEdit()->clear();
+  QTest::keyClicks(editor->lineEdit(), "acre");
+  QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(rows(), std::vector<int>({0, 2}));
+  EXPECT_EQ(editor->currentText(), "acre");
+}

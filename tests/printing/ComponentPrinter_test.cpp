@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "FileCreationError.h"
 #include "PdfReader.h"
 #include "PrintingError.h"
 #include "SampleGrid.h"
@@ -31,8 +32,9 @@ TEST(ComponentPrinterTest, SavesTheCurrentLinksReportAsPdfWithItsPageSetUp) {
   try {
     printer.savePdf(dir.filePath("no/such/folder/informe.pdf"));
     ADD_FAILURE() << "no error";
-  } catch (const PrintingError& e) {
+  } catch (const FileCreationError& e) {
     EXPECT_TRUE(QString(e.what()).contains("no/such/folder/informe.pdf")) << e.what();
+    EXPECT_TRUE(QString(e.what()).contains("No existe el archivo o el directorio")) << e.what();
   }
 }
 

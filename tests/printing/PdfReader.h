@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -28,8 +28,7 @@ inline QByteArray runTool(const QString& program, const QStringList& arguments) 
 inline std::vector<QSizeF> pdfPageSizes(const QString& file) {
   const QString info = QString::fromUtf8(runTool("pdfinfo", {file}));
   const int pages = QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt();
-  const QString perPage =
-      QString::fromUtf8(runTool("pdfinfo", {"-f", "1", "-l", QString::number(pages), file}));
+  const QString perPage = QString::fromUtf8(runTool("pdfinfo", {"-f", "1", "-l", QString::number(pages), file}));
   std::vector<QSizeF> sizes;
   auto it = QRegularExpression(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)").globalMatch(perPage);
   while (it.hasNext()) {
@@ -63,9 +62,9 @@ inline std::vector<PdfWord> pdfPageWords(const QString& file, int page) {
   const QString html = QString::fromUtf8(
       runTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), file, "-"}));
   std::vector<PdfWord> words;
-  auto it = QRegularExpression(
-                R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re")
-                .globalMatch(html);
+  auto it =
+      QRegularExpression(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re")
+          .globalMatch(html);
   while (it.hasNext()) {
     const auto m = it.next();
     const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();

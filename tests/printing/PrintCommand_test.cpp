@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +16,7 @@
 
 #include "FormatSettings.h"
 #include "PdfReader.h"
+#include "PreviewCapture.h"
 #include "SampleGrid.h"
 #include "ScriptedDialogs.h"
 #include "TFPreImpresionVista.h"
@@ -53,22 +57,33 @@ class PrintCommandTest : public ::testing::Test {
   PrintCommand::GridSource source(const SampleTable& table, int width = 80) {
     return [&table, width] { return test::wholeGrid(table, width); };
   }
-  QString lastPdf() const { return dialogs.previews().isEmpty() ? QString() : dialogs.previews().back().outputFile; }
+  QString lastPdf() const { return capture.last(); }
+  // The user confirms the options dialog as `items` say, then sees the preview.
+  void printWith(const QStringList& items) {
+    dialogs.queueExecModal(answer(items));
+    dialogs.queuePreviewWindow(capture.answer());
+  }
+  void imprimirGrid(TOrientacion o, TTamHoja t, int position, const PrintCommand::GridSource& grid) {
+    dialogs.queuePreviewWindow(capture.answer());
+    command.imprimirGrid(o, t, position, grid, kCaption);
+  }
   GridReportLink& link() { return command.dxPrinter1Link1(); }
 
   ScriptedDialogs dialogs;
   QWidget window;
   PrintCommand command{&window};
   SampleTable table{12, 3};
+  test::PreviewCapture capture;
 };
 
 TEST_F(PrintCommandTest, ConfirmingTheDialogUnchangedPrintsLandscapeLetterWithTitleAndPageFooters) {
-  dialogs.queueExecModal(answer({}));
+  printWith({});
   const QDateTime before = QDateTime::currentDateTime();
   command.Imprimir1Click(0, source(table), kCaption);
 
   EXPECT_EQ(dialogs.modalTitles(), QStringList{"Pre impresion Vista"});
-  ASSERT_EQ(dialogs.previews().size(), 1);
+  EXPECT_EQ(capture.titles, QStringList{"Vista preliminar"});
+  ASSERT_EQ(capture.pdfs.size(), 1);
   const auto sizes = test::pdfPageSizes(lastPdf());
   ASSERT_EQ(sizes.size(), 1u);
   EXPECT_EQ(sizes[0], QSizeF(792, 612));
@@ -86,7 +101,8 @@ TEST_F(PrintCommandTest, ConfirmingTheDialogUnchangedPrintsLandscapeLetterWithTi
   const QDateTime printed = QDateTime::fromString(stamp.captured(1), "dd/MM/yyyy HH:mm");
   EXPECT_GE(printed.secsTo(before), -60);
   EXPECT_LE(printed.secsTo(before), 60);
-  for (int row = 1; row <= 12; ++row) EXPECT_TRUE(test::pdfPageText(lastPdf(), 1).contains(SampleTable::cell(row - 1, 0)));
+  for (int row = 1; row <= 12; ++row)
+    EXPECT_TRUE(test::pdfPageText(lastPdf(), 1).contains(SampleTable::cell(row - 1, 0)));
 
   // Gray shading: even the beige headers come out grey.
   EXPECT_TRUE(test::pdfPageIsGray(lastPdf(), 1));
@@ -110,7 +126,7 @@ TEST_F(PrintCommandTest, TheChoicesGiveOrientationAndPaper) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items.join(' ').toStdString());
-    dialogs.queueExecModal(answer(c.items));
+    printWith(c.items);
     command.Imprimir1Click(2, source(table), kCaption);
     const auto sizes = test::pdfPageSizes(lastPdf());
     ASSERT_FALSE(sizes.empty());
@@ -119,7 +135,7 @@ TEST_F(PrintCommandTest, TheChoicesGiveOrientationAndPaper) {
 }
 
 TEST_F(PrintCommandTest, EveryPrintStartsFromAFreshDialog) {
-  dialogs.queueExecModal(answer({"Vertical", "Oficio"}));
+  printWith({"Vertical", "Oficio"});
   command.Imprimir1Click(0, source(table), kCaption);
   int ori = -1, tam = -1;
   dialogs.queueExecModal([&](QDialog* dialog) {
@@ -150,7 +166,8 @@ TEST_F(PrintCommandTest, CancellingTheDialogPrintsNothingAndLeavesTheStoredSetUp
   dialogs.queueExecModal(closeBox);
   for (int i = 0; i < 3; ++i) command.Imprimir1Click(0, source(table), kCaption);
 
-  EXPECT_TRUE(dialogs.previews().isEmpty());
+  EXPECT_TRUE(capture.pdfs.isEmpty());
+  EXPECT_EQ(dialogs.pendingAnswers(), 0);
   EXPECT_EQ(command.dxPrinter1().linkCount(), 1);
   EXPECT_EQ(command.dxPrinter1().CurrentLinkIndex(), 0);
   const GridReportLink& stored = link();
@@ -179,7 +196,7 @@ TEST_F(PrintCommandTest, TheTitleNamesTheTabAndCarriesTheCaption) {
       {0, "Alumnos "}, {1, "Autorizaciones "}, {2, "Servicios "}, {4, "Edad y escolaridad "}};
   for (const auto& [position, word] : cases) {
     SCOPED_TRACE(position);
-    command.imprimirGrid(OHHorizontal, THCarta, position, source(table), kCaption);
+    imprimirGrid(OHHorizontal, THCarta, position, source(table));
     EXPECT_EQ(link().ReportTitle.Text, word + kCaption);
     const QStringList lines = test::nonEmptyLines(test::pdfPageText(lastPdf(), 1));
     ASSERT_FALSE(lines.isEmpty());
@@ -191,18 +208,18 @@ TEST_F(PrintCommandTest, TheTitleNamesTheTabAndCarriesTheCaption) {
 
 TEST_F(PrintCommandTest, OnTheCodigoPageTheTitleIsEmptyAndThePreviousGridPrintsAsItIsNow) {
   // Before any print there is no grid: a page with its footers only.
-  command.imprimirGrid(OHHorizontal, THCarta, 5, source(table), kCaption);
+  imprimirGrid(OHHorizontal, THCarta, 5, source(table));
   QStringList lines = test::nonEmptyLines(test::pdfPageText(lastPdf(), 1));
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].contains("Orvane-Tabulex 1.01"));
 
   SampleTable first(3, 1);
-  command.imprimirGrid(OHHorizontal, THCarta, 1, source(first), kCaption);
+  imprimirGrid(OHHorizontal, THCarta, 1, source(first));
   SampleTable grown(5, 1);
   const SampleTable other(2, 1);
   // The window's grid now shows more rows; the source of the link reads it again.
   link().Component = source(grown);
-  command.imprimirGrid(OHVertical, THOficio, 5, source(other), kCaption);
+  imprimirGrid(OHVertical, THOficio, 5, source(other));
   EXPECT_TRUE(link().ReportTitle.Text.isEmpty());
   const QString text = test::pdfPageText(lastPdf(), 1);
   EXPECT_FALSE(text.contains("Autorizaciones"));
@@ -211,14 +228,22 @@ TEST_F(PrintCommandTest, OnTheCodigoPageTheTitleIsEmptyAndThePreviousGridPrintsA
 }
 
 TEST_F(PrintCommandTest, MarginsAreSetAgainAfterAPreviewMovedThem) {
-  dialogs.queuePrintPreview([](QPrinter* printer) {
-    ASSERT_TRUE(printer->setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
-  });
+  // In the preview's page set-up the user sets every margin to 5 mm.
+  dialogs.queuePreviewWindow(capture.answer([this](PreviewWindow& preview) {
+    dialogs.queueExecModal([](QDialog* setup) {
+      for (const char* name : {"marginLeft", "marginTop", "marginRight", "marginBottom"}) {
+        setup->findChild<QDoubleSpinBox*>(name)->setValue(5);
+      }
+      setup->findChild<QPushButton*>("ok")->click();
+      return setup->result();
+    });
+    preview.pageSetup();
+  }));
   command.imprimirGrid(OHHorizontal, THCarta, 0, source(table), kCaption);
   const QString moved = lastPdf();
   EXPECT_EQ(link().PrinterPage.Margins, (PrinterPage::MarginSet{5000, 5000, 5000, 5000}));
 
-  command.imprimirGrid(OHHorizontal, THCarta, 0, source(table), kCaption);
+  imprimirGrid(OHHorizontal, THCarta, 0, source(table));
   const QString reset = lastPdf();
   ASSERT_NE(moved, reset);
 
@@ -240,9 +265,35 @@ TEST_F(PrintCommandTest, MarginsAreSetAgainAfterAPreviewMovedThem) {
   EXPECT_GT(centre->box.top(), 612 - 12.7 * mm - 6);
 }
 
+TEST_F(PrintCommandTest, WhatTheUserSetInOnePreviewCarriesOverToTheNextPrintOfTheWindowButPaperAndMarginsReset) {
+  dialogs.queuePreviewWindow(capture.answer([this](PreviewWindow& preview) {
+    dialogs.queueExecModal([](QDialog* setup) {
+      setup->findChild<QLineEdit*>("footerCenter")->setText("Reservado");
+      setup->findChild<QDoubleSpinBox*>("footerDistance")->setValue(3);
+      setup->findChild<QDoubleSpinBox*>("marginLeft")->setValue(40);
+      auto* paper = setup->findChild<QComboBox*>("paper");
+      paper->setCurrentIndex(paper->findText("A4"));
+      setup->findChild<QPushButton*>("ok")->click();
+      return setup->result();
+    });
+    preview.pageSetup();
+  }));
+  command.imprimirGrid(OHHorizontal, THCarta, 0, source(table), kCaption);
+  EXPECT_EQ(link().PrinterPage.DMPaper, PrinterPage::kA4);
+
+  imprimirGrid(OHVertical, THOficio, 2, source(table));
+  const PrinterPage& page = link().PrinterPage;
+  EXPECT_EQ(page.PageFooter.CenterTitle, "Reservado");
+  EXPECT_EQ(page.Footer, 3000);
+  EXPECT_EQ(page.Margins, (PrinterPage::MarginSet{12700, 30000, 12700, 12700}));
+  EXPECT_EQ(page.DMPaper, PrinterPage::kLegal);
+  EXPECT_EQ(test::pdfPageSizes(lastPdf()).at(0), QSizeF(612, 1008));
+  EXPECT_TRUE(test::pdfPageText(lastPdf(), 1).contains("Reservado")) << test::pdfPageText(lastPdf(), 1).toStdString();
+}
+
 TEST_F(PrintCommandTest, AWideGridBreaksIntoPagesAcrossWithTitleOnTheFirstRowAndHeadersEverywhere) {
   SampleTable wide(60, 19);  // 20 columns of 150 px: 6 fit across 10 inches
-  command.imprimirGrid(OHHorizontal, THCarta, 0, source(wide, 150), kCaption);
+  imprimirGrid(OHHorizontal, THCarta, 0, source(wide, 150));
   const int pages = static_cast<int>(test::pdfPageSizes(lastPdf()).size());
   const int bands = 4;
   ASSERT_EQ(pages % bands, 0) << pages;
@@ -262,7 +313,8 @@ TEST_F(PrintCommandTest, AWideGridBreaksIntoPagesAcrossWithTitleOnTheFirstRowAnd
       EXPECT_EQ(text.contains(caption), field / 6 == band) << caption.toStdString();
     }
     QStringList rows;
-    auto it = QRegularExpression(QStringLiteral("r(\\d\\d)c%1").arg(band * 6 + 1, 2, 10, QLatin1Char('0'))).globalMatch(text);
+    auto it =
+        QRegularExpression(QStringLiteral("r(\\d\\d)c%1").arg(band * 6 + 1, 2, 10, QLatin1Char('0'))).globalMatch(text);
     while (it.hasNext()) rows << it.next().captured(1);
     rowsOnPage << rows;
     if (band > 0) {
@@ -279,7 +331,7 @@ TEST_F(PrintCommandTest, AWideGridBreaksIntoPagesAcrossWithTitleOnTheFirstRowAnd
 
 TEST_F(PrintCommandTest, PageTwoOfFiveReadsTwoOfFive) {
   SampleTable broad(3, 4);  // 5 columns of 700 px, one per page across
-  command.imprimirGrid(OHHorizontal, THCarta, 2, source(broad, 700), kCaption);
+  imprimirGrid(OHHorizontal, THCarta, 2, source(broad, 700));
   ASSERT_EQ(test::pdfPageSizes(lastPdf()).size(), 5u);
   for (int page = 1; page <= 5; ++page) {
     const QString footer = test::nonEmptyLines(test::pdfPageText(lastPdf(), page)).back();
@@ -299,7 +351,7 @@ TEST_F(PrintCommandTest, AFilteredViewPrintsOnlyItsRowsInItsOrder) {
     grid.rows = {7, 2, 5};
     return grid;
   };
-  command.imprimirGrid(OHVertical, THCarta, 0, filtered, kCaption);
+  imprimirGrid(OHVertical, THCarta, 0, filtered);
   const QString text = test::pdfPageText(lastPdf(), 1);
   QStringList printed;
   auto it = QRegularExpression("r(\\d\\d)c01").globalMatch(text);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QPrinter>
 
 #include "FormatSettings.h"
+#include "PageGeometry.h"
 #include "PageTitles.h"
 #include "PrintingError.h"
 
@@ -27,45 +27,32 @@ TEST(PrinterPageTest, ThePageSizeFollowsThePaperCode) {
   EXPECT_THROW(unknown.PageSize(), PrintingError);
 }
 
-
-TEST(PrinterPageTest, PutsItsSetUpOnThePrinterAndTakesBackWhatChangedThere) {
+TEST(PageGeometryTest, PlacesTheContentInsideTheMarginsOfTheOrientedSheet) {
   PrinterPage page;
   page.DMPaper = PrinterPage::kLegal;
   page.Orientation = poLandscape;
   page.Margins = {12700, 30000, 12700, 12700};
-  page.GrayShading = true;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  page.applyTo(printer);
-
-  QPageLayout layout = printer.pageLayout();
-  layout.setUnits(QPageLayout::Millimeter);
-  EXPECT_EQ(layout.pageSize().id(), QPageSize::Legal);
-  EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
-  EXPECT_NEAR(layout.margins().left(), 12.7, 1e-6);
-  EXPECT_NEAR(layout.margins().top(), 30.0, 1e-6);
-  EXPECT_NEAR(layout.margins().bottom(), 12.7, 1e-6);
-  EXPECT_EQ(printer.colorMode(), QPrinter::GrayScale);
-
-  // What a page set-up dialog would change.
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setPageOrientation(QPageLayout::Portrait);
-  printer.setPageMargins(QMarginsF(5, 6, 7, 8), QPageLayout::Millimeter);
-  printer.setColorMode(QPrinter::Color);
-  page.readFrom(printer);
-  EXPECT_EQ(page.DMPaper, PrinterPage::kA4);
-  EXPECT_EQ(page.Orientation, poPortrait);
-  EXPECT_EQ(page.Margins, (PrinterPage::MarginSet{5000, 6000, 7000, 8000}));
-  EXPECT_FALSE(page.GrayShading);
+  page.Header = 6350;
+  page.Footer = 10000;
+  const PageGeometry g = PageGeometry::of(page);
+  const double inch = PageGeometry::kDotsPerInch;
+  EXPECT_NEAR(g.paper.width(), 14 * inch, 1e-6);
+  EXPECT_NEAR(g.paper.height(), 8.5 * inch, 1e-6);
+  EXPECT_NEAR(g.content.left(), 0.5 * inch, 1e-6);
+  EXPECT_NEAR(g.content.top(), 30 / 25.4 * inch, 1e-6);
+  EXPECT_NEAR(g.content.right(), 13.5 * inch, 1e-6);
+  EXPECT_NEAR(g.content.bottom(), 8 * inch, 1e-6);
+  EXPECT_NEAR(g.headerTop, 0.25 * inch, 1e-6);
+  EXPECT_NEAR(g.footerBottom, 8.5 * inch - 10 / 25.4 * inch, 1e-6);
 }
 
-TEST(PrinterPageTest, MarginsThePagesCannotHoldAreRefusedWithAnError) {
+TEST(PageGeometryTest, MarginsTheSheetCannotHoldAreRefusedWithAnError) {
   PrinterPage page;
   page.DMPaper = PrinterPage::kLetter;
   page.Margins = {150000, 12700, 150000, 12700};  // 300 mm across a 216 mm sheet
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  EXPECT_THROW(page.applyTo(printer), PrintingError);
+  EXPECT_THROW(PageGeometry::of(page), PrintingError);
+  page.Margins = {12700, 200000, 12700, 100000};  // 300 mm down a 279 mm sheet
+  EXPECT_THROW(PageGeometry::of(page), PrintingError);
 }
 
 TEST(PageTitlesTest, FillsInDateTimeAndPageNumbers) {

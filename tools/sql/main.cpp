@@ -10,11 +10,14 @@
 // default when unset); without --codepage, the code page setting.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,19 @@ void appendCell(std::string& out, const std::string& text) {
   const std::size_t start = out.size();
   out += text;
   blankSeparators(out, start);
+}
+
+// The lines of rows [begin, end), tab-separated, each ending in a newline.
+void appendRows(std::string& out, const tabulex::engine::ResultSet& result, std::size_t begin, std::size_t end) {
+  for (std::size_t r = begin; r < end; ++r) {
+    for (std::size_t c = 0; c < result.columnCount(); ++c) {
+      if (c) out += '\t';
+      const std::size_t start = out.size();
+      tabulex::engine::sql::appendCellText(out, result.columns[c], r);
+      if (result.columns[c].type == tabulex::engine::DataType::Text) blankSeparators(out, start);
+    }
+    out += '\n';
+  }
 }
 
 // Ctrl+C or a kill: the run says so and ends with 128 + the signal's number.
@@ -111,30 +127,39 @@ int main(int argc, char** argv) {
     const auto put = [&writeError](const std::string& text) {
       if (!writeError && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) writeError = errno ? errno : EIO;
     };
-    // One buffer for the whole output, written out in large pieces: no string
+    // Text is appended to buffers and written out in large pieces: no string
     // per cell, no write call per line.
-    constexpr std::size_t kFlushAt = std::size_t{1} << 20;
     std::string out;
-    out.reserve(kFlushAt + 4096);
     for (std::size_t c = 0; c < result->columnCount(); ++c) {
       if (c) out += '\t';
       appendCell(out, result->columns[c].name);
     }
     out += '\n';
-    for (std::size_t r = 0; r < result->rowCount && !writeError; ++r) {
-      for (std::size_t c = 0; c < result->columnCount(); ++c) {
-        if (c) out += '\t';
-        const std::size_t start = out.size();
-        tabulex::engine::sql::appendCellText(out, result->columns[c], r);
-        if (result->columns[c].type == tabulex::engine::DataType::Text) blankSeparators(out, start);
-      }
-      out += '\n';
-      if (out.size() >= kFlushAt) {
-        put(out);
-        out.clear();
-      }
-    }
     put(out);
+    // Rows are formatted in ranges on every processor, each range into a
+    // buffer of its own, and written in order.
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    constexpr std::size_t kRowsPerPart = 16384;
+    std::vector<std::string> parts(processors);
+    const std::size_t rows = result->rowCount;
+    for (std::size_t from = 0; from < rows && !writeError; from += kRowsPerPart * processors) {
+      const std::size_t to = std::min(rows, from + kRowsPerPart * processors);
+      const std::size_t used = (to - from + kRowsPerPart - 1) / kRowsPerPart;
+      const auto format = [&](std::size_t p) {
+        parts[p].clear();
+        appendRows(parts[p], *result, from + p * kRowsPerPart, std::min(to, from + (p + 1) * kRowsPerPart));
+      };
+      std::vector<std::thread> helpers;
+      std::size_t p = 1;
+      try {
+        for (; p < used; ++p) helpers.emplace_back(format, p);
+      } catch (const std::system_error&) {
+        for (std::size_t q = p; q < used; ++q) format(q);  // no thread to be had: this one does the rest
+      }
+      format(0);
+      for (auto& h : helpers) h.join();
+      for (std::size_t q = 0; q < used; ++q) put(parts[q]);
+    }
     if (!writeError && std::fflush(stdout) != 0) writeError = errno ? errno : EIO;
     if (writeError) {
       std::cerr << "tabulex-sql: no se puede escribir el resultado: " << tabulex::systemErrorText(writeError) << '\n';

@@ -20,6 +20,8 @@ class Dialogs {
   virtual void information(QWidget* parent, const QString& text) = 0;  // no icon
   virtual void warning(QWidget* parent, const QString& text) = 0;      // warning icon
   virtual void error(QWidget* parent, const QString& text) = 0;        // error icon
+  // A question with the buttons "Sí" and "No" (the default); true for "Sí".
+  virtual bool question(QWidget* parent, const QString& text) = 0;
 
   // File-open dialog without a type filter, opening in `folder` (the dialog's
   // own choice when empty); an empty result means cancelled.
@@ -49,6 +51,11 @@ class Dialogs {
   // (called again whenever the preview's page set-up changes). Returns when the
   // preview is closed.
   virtual void printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) = 0;
+
+  // Shows a report's preview window modally; returns its result. `paint`
+  // prints the report on a printer it is given (a test double, having no
+  // screen to show, prints it to a file instead of showing the window).
+  virtual int showPreview(QDialog* preview, QPrinter* printer, const std::function<void(QPrinter*)>& paint) = 0;
 
   static Dialogs& instance();
   // Installs `dialogs` (not owned) as the instance; nullptr restores the Qt one.

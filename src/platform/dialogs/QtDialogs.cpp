@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QToolBar>
 #include <exception>
 
@@ -28,6 +29,14 @@ void QtDialogs::information(QWidget* parent, const QString& text) { messageBox(p
 void QtDialogs::warning(QWidget* parent, const QString& text) { messageBox(parent, QMessageBox::Warning, text); }
 
 void QtDialogs::error(QWidget* parent, const QString& text) { messageBox(parent, QMessageBox::Critical, text); }
+
+bool QtDialogs::question(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+  box.setDefaultButton(box.addButton(QStringLiteral("No"), QMessageBox::NoRole));
+  box.exec();
+  return box.clickedButton() == yes;
+}
 
 QString QtDialogs::openFileName(QWidget* parent, const QString& folder) {
   return QFileDialog::getOpenFileName(parent, QString(), folder);
@@ -71,6 +80,8 @@ Dialogs::SaveAnswer QtDialogs::saveFileName(QWidget* parent, const SaveRequest& 
 }
 
 int QtDialogs::execModal(QDialog* dialog) { return dialog->exec(); }
+
+int QtDialogs::showPreview(QDialog* preview, QPrinter*, const std::function<void(QPrinter*)>&) { return preview->exec(); }
 
 void QtDialogs::printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
   QPrintPreviewDialog preview(printer, parent);

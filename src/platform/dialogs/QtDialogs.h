@@ -10,10 +10,12 @@ class QtDialogs : public Dialogs {
   void information(QWidget* parent, const QString& text) override;
   void warning(QWidget* parent, const QString& text) override;
   void error(QWidget* parent, const QString& text) override;
+  bool question(QWidget* parent, const QString& text) override;
   QString openFileName(QWidget* parent, const QString& folder = QString()) override;
   SaveAnswer saveFileName(QWidget* parent, const SaveRequest& request) override;
   int execModal(QDialog* dialog) override;
   void printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
+  int showPreview(QDialog* preview, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
 };
 
 }  // namespace tabulex

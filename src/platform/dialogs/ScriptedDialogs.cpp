@@ -41,7 +41,8 @@ void ScriptedDialogs::queueSave(const SaveScript& script) {
 }
 
 int ScriptedDialogs::pendingAnswers() const {
-  return static_cast<int>(openAnswers_.size() + saveAnswers_.size() + modalAnswers_.size() + previewAnswers_.size());
+  return static_cast<int>(openAnswers_.size() + questionAnswers_.size() + saveAnswers_.size() + modalAnswers_.size() +
+                          previewAnswers_.size() + previewWindowAnswers_.size());
 }
 
 void ScriptedDialogs::record(Kind kind, const QString& text) {
@@ -53,6 +54,14 @@ void ScriptedDialogs::information(QWidget*, const QString& text) { record(Kind::
 void ScriptedDialogs::warning(QWidget*, const QString& text) { record(Kind::Warning, text); }
 
 void ScriptedDialogs::error(QWidget*, const QString& text) { record(Kind::Error, text); }
+
+bool ScriptedDialogs::question(QWidget*, const QString& text) {
+  record(Kind::Question, text);
+  if (questionAnswers_.empty()) nothingQueued("question");
+  const bool yes = questionAnswers_.front();
+  questionAnswers_.pop_front();
+  return yes;
+}
 
 QString ScriptedDialogs::openFileName(QWidget*, const QString& folder) {
   ++openFileCalls_;
@@ -78,6 +87,19 @@ int ScriptedDialogs::execModal(QDialog* dialog) {
   modalAnswers_.pop_front();
   const int result = answer(dialog);
   dialog->setResult(result);
+  return result;
+}
+
+int ScriptedDialogs::showPreview(QDialog* preview, QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
+  if (previewWindowAnswers_.empty()) {
+    printPreview(preview->parentWidget(), printer, paint);
+    preview->setResult(QDialog::Rejected);
+    return QDialog::Rejected;
+  }
+  auto answer = std::move(previewWindowAnswers_.front());
+  previewWindowAnswers_.pop_front();
+  const int result = answer(preview);
+  preview->setResult(result);
   return result;
 }
 

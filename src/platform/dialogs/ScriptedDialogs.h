@@ -18,7 +18,7 @@ namespace tabulex {
 // fails the test instead of being answered by chance.
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { Information, Warning, Error };
+  enum class Kind { Information, Warning, Error, Question };
   struct Message {
     Kind kind;
     QString title;  // the application's title at the time
@@ -48,6 +48,9 @@ class ScriptedDialogs : public Dialogs {
 
   // Answers, consumed in order.
   void queueOpenFileName(const QString& path) { openAnswers_.push_back(path); }  // "" = cancel
+  // The answer to the next question: true for "Sí". The question is recorded
+  // among the messages.
+  void queueQuestion(bool yes) { questionAnswers_.push_back(yes); }
   void queueSave(const SaveScript& script);
   void queueSave(std::function<SaveAnswer(const SaveRequest&)> answer) { saveAnswers_.push_back(std::move(answer)); }
   // The callback may set the dialog's controls; its result is execModal's.
@@ -55,6 +58,12 @@ class ScriptedDialogs : public Dialogs {
   // Optional: changes made in the preview (page set-up) before it paints.
   // Without one, the preview just paints once.
   void queuePrintPreview(std::function<void(QPrinter*)> setUp) { previewAnswers_.push_back(std::move(setUp)); }
+
+  // How the user works the next preview window (its result is showPreview's).
+  // Without one, the preview is not shown: its report is printed into a PDF
+  // (recorded in previews(), after any queuePrintPreview set-up) and the
+  // preview counts as closed.
+  void queuePreviewWindow(std::function<int(QDialog*)> answer) { previewWindowAnswers_.push_back(std::move(answer)); }
 
   // Records.
   const QList<Message>& messages() const { return messages_; }
@@ -71,18 +80,22 @@ class ScriptedDialogs : public Dialogs {
   void information(QWidget* parent, const QString& text) override;
   void warning(QWidget* parent, const QString& text) override;
   void error(QWidget* parent, const QString& text) override;
+  bool question(QWidget* parent, const QString& text) override;
   QString openFileName(QWidget* parent, const QString& folder = QString()) override;
   SaveAnswer saveFileName(QWidget* parent, const SaveRequest& request) override;
   int execModal(QDialog* dialog) override;
   void printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
+  int showPreview(QDialog* preview, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
 
  private:
   void record(Kind kind, const QString& text);
 
   std::deque<QString> openAnswers_;
+  std::deque<bool> questionAnswers_;
   std::deque<std::function<SaveAnswer(const SaveRequest&)>> saveAnswers_;
   std::deque<std::function<int(QDialog*)>> modalAnswers_;
   std::deque<std::function<void(QPrinter*)>> previewAnswers_;
+  std::deque<std::function<int(QDialog*)>> previewWindowAnswers_;
   QList<Message> messages_;
   QList<SaveRequest> saveRequests_;
   QStringList modalTitles_;

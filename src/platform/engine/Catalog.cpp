@@ -5,6 +5,7 @@
 
 #include "EngineError.h"
 #include "SystemErrorText.h"
+#include "Utf8Path.h"
 #include "storage/ParadoxReader.h"
 
 namespace tabulex::engine {
@@ -21,9 +22,9 @@ struct FileStamp {
 FileStamp stampOf(const std::string& path) {
   std::error_code ec;
   FileStamp stamp;
-  const auto size = fs::file_size(path, ec);
+  const auto size = fs::file_size(utf8Path(path), ec);
   if (ec) return stamp;
-  const auto mtime = fs::last_write_time(path, ec);
+  const auto mtime = fs::last_write_time(utf8Path(path), ec);
   if (ec) return stamp;
   stamp.size = static_cast<long long>(size);
   stamp.mtimeNs = static_cast<long long>(
@@ -52,7 +53,7 @@ bool endsWithDb(const std::string& name) {
 
 [[noreturn]] void throwUnreadable(const fs::path& dir, const std::error_code& ec) {
   const bool denied = ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
-  throw EngineError("No se puede leer la carpeta " + dir.string() + ": " +
+  throw EngineError("No se puede leer la carpeta " + utf8String(dir) + ": " +
                     (denied ? std::string("sin permiso de lectura") : systemErrorText(ec.value())));
 }
 
@@ -67,14 +68,14 @@ fs::path findEntry(const fs::path& dir, const std::string& name, bool wantDirect
     if (e && e != std::errc::no_such_file_or_directory && e != std::errc::not_a_directory) throwUnreadable(dir, e);
     return wantDirectory ? fs::is_directory(st) : fs::is_regular_file(st);
   };
-  const fs::path exact = dir / name;
+  const fs::path exact = dir / utf8Path(name);
   if (kindOk(exact)) return exact;
   std::vector<fs::path> matches;
   fs::directory_iterator it(dir, ec);
   if (ec) throwUnreadable(dir, ec);
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) throwUnreadable(dir, ec);
-    if (equalsNoCase(it->path().filename().string(), name) && kindOk(it->path())) matches.push_back(it->path());
+    if (equalsNoCase(utf8String(it->path().filename()), name) && kindOk(it->path())) matches.push_back(it->path());
   }
   if (ec) throwUnreadable(dir, ec);
   if (matches.empty()) return {};
@@ -85,9 +86,9 @@ fs::path findEntry(const fs::path& dir, const std::string& name, bool wantDirect
 
 std::string Catalog::resolve(const std::string& folder, const std::string& reference) {
   std::error_code ec;
-  const fs::file_status status = fs::status(folder, ec);
+  const fs::file_status status = fs::status(utf8Path(folder), ec);
   if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-    throwUnreadable(folder, ec);
+    throwUnreadable(utf8Path(folder), ec);
   if (folder.empty() || !fs::is_directory(status)) throw EngineError("No existe la carpeta " + folder);
   const std::vector<std::string> parts = splitReference(reference);
   const auto missing = [&] {
@@ -97,7 +98,7 @@ std::string Catalog::resolve(const std::string& folder, const std::string& refer
   // Every component names an entry inside the folder: no way up or around.
   for (const std::string& part : parts)
     if (part == "." || part == "..") throw missing();
-  fs::path current(folder);
+  fs::path current = utf8Path(folder);
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     current = findEntry(current, parts[i], true);
     if (current.empty()) throw missing();
@@ -105,7 +106,7 @@ std::string Catalog::resolve(const std::string& folder, const std::string& refer
   const std::string& last = parts.back();
   fs::path file = findEntry(current, endsWithDb(last) ? last : last + ".DB", false);
   if (file.empty()) throw missing();
-  return file.string();
+  return utf8String(file);
 }
 
 std::shared_ptr<const Table> Catalog::open(const std::string& folder, const std::string& reference,

@@ -1,6 +1,8 @@
 #include "FilterCombo.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <vector>
 
 #include "FilterValueList.h"
@@ -19,7 +21,29 @@ FilterCombo::FilterCombo(QWidget* parent) : QComboBox(parent) {
   setFocusPolicy(Qt::ClickFocus);
   setEditText(QString());
   lineEdit()->setPlaceholderText(QString());
-  connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { emit filterEntered(currentText().trimmed()); });
+  connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    // Enter on the text as applied (the ticked values spelt out) changes nothing.
+    if (currentText() == applied_) return;
+    emit filterEntered(currentText().trimmed());
+  });
+  lineEdit()->installEventFilter(this);
+}
+
+void FilterCombo::showApplied(const QString& text) {
+  applied_ = text;
+  const QSignalBlocker block(this);
+  setEditText(text);
+}
+
+bool FilterCombo::eventFilter(QObject* watched, QEvent* event) {
+  // Esc while typing puts back the filter as applied (the typing is the
+  // "editor" Esc closes); with nothing typed it goes on to the window.
+  if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && currentText() != applied_) {
+    showApplied(applied_);
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
 }
 
 void FilterCombo::setChoices(const QStringList& values, bool blanks, const FilterCondition& current) {

@@ -23,6 +23,9 @@ class FilterCombo : public QComboBox {
   // What the drop-down offers next: `values` (and "(Vacíos)" when the column
   // has blank cells), ticked as `current` lets them through.
   void setChoices(const QStringList& values, bool blanks, const FilterCondition& current);
+  // Shows the column's filter as applied; typing that is not confirmed goes
+  // back to it on Esc.
+  void showApplied(const QString& text);
   void showPopup() override;
   void hidePopup() override;
   FilterValueList* valueList() const;  // nullptr until first opened
@@ -34,7 +37,11 @@ class FilterCombo : public QComboBox {
   // The user ticked values in the drop-down; `all` clears the filter.
   void valuesChosen(const QStringList& values, bool blanks, bool all);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  QString applied_;
   QStringList values_;
   bool blanks_ = false;
   FilterCondition current_;

@@ -38,10 +38,7 @@ void FilterHeader::setEditorCount(int count) {
 }
 
 void FilterHeader::setFilterText(int column, const QString& text) {
-  if (FilterCombo* e = editor(column)) {
-    const QSignalBlocker block(e);
-    e->setEditText(text);
-  }
+  if (FilterCombo* e = editor(column)) e->showApplied(text);
 }
 
 QString FilterHeader::filterText(int column) const {

@@ -3,7 +3,9 @@
 #include <QPrinter>
 
 #include "Dialogs.h"
+#include "PreviewWindow.h"
 #include "PrintingError.h"
+#include "ReportOutput.h"
 
 namespace tabulex {
 
@@ -13,11 +15,18 @@ ComponentPrinter::ComponentPrinter(QWidget* owner)
 ComponentPrinter::~ComponentPrinter() = default;
 
 GridReportLink& ComponentPrinter::addLink(const QString& name) {
-  links_.push_back(std::make_unique<GridReportLink>(name));
+  auto link = std::make_unique<GridReportLink>(name);
+  GridReportLink& added = *link;
+  links_.push_back(std::move(link));
+  return added;
+}
+
+ReportLink& ComponentPrinter::addLink(std::unique_ptr<ReportLink> link) {
+  links_.push_back(std::move(link));
   return *links_.back();
 }
 
-GridReportLink& ComponentPrinter::link(int index) const {
+ReportLink& ComponentPrinter::link(int index) const {
   if (index < 0 || index >= linkCount()) {
     throw PrintingError("No existe el vínculo de impresión " + std::to_string(index));
   }
@@ -29,26 +38,18 @@ void ComponentPrinter::setCurrentLinkIndex(int index) {
   currentLinkIndex_ = index;
 }
 
-GridReportLink& ComponentPrinter::CurrentLink() const { return link(currentLinkIndex_); }
+ReportLink& ComponentPrinter::CurrentLink() const { return link(currentLinkIndex_); }
 
-void ComponentPrinter::Preview(GridReportLink* AReportLink) {
-  GridReportLink& target = AReportLink ? *AReportLink : CurrentLink();
-  target.PrinterPage.applyTo(*printer_);
-  Dialogs::instance().printPreview(owner_, printer_.get(), [&target](QPrinter* printer) { target.paint(*printer); });
-  target.PrinterPage.readFrom(*printer_);
+void ComponentPrinter::Preview(ReportLink* AReportLink) {
+  ReportLink& target = AReportLink ? *AReportLink : CurrentLink();
+  PreviewWindow preview(target, *printer_, owner_);
+  Dialogs::instance().showPreview(&preview, printer_.get(),
+                                  [&preview](QPrinter* printer) { ReportOutput::print(preview.pages(), *printer); });
 }
 
-void ComponentPrinter::savePdf(const QString& fileName, GridReportLink* AReportLink) const {
-  const GridReportLink& target = AReportLink ? *AReportLink : CurrentLink();
-  QPrinter pdf(QPrinter::HighResolution);
-  pdf.setOutputFormat(QPrinter::PdfFormat);
-  pdf.setOutputFileName(fileName);
-  target.PrinterPage.applyTo(pdf);
-  try {
-    target.paint(pdf);
-  } catch (const PrintingError&) {
-    throw PrintingError("No se pudo escribir el archivo PDF " + fileName.toStdString());
-  }
+void ComponentPrinter::savePdf(const QString& fileName, ReportLink* AReportLink) const {
+  const ReportLink& target = AReportLink ? *AReportLink : CurrentLink();
+  ReportOutput::writePdf(*target.prepare(), fileName, target.documentName());
 }
 
 }  // namespace tabulex

@@ -1,7 +1,7 @@
 #include "GridReportLink.h"
 
-#include "PictureReportRenderer.h"
-#include "ReportRenderer.h"
+#include "GridReportPages.h"
+#include "PicturePages.h"
 
 namespace tabulex {
 
@@ -12,10 +12,10 @@ GridContent GridReportLink::content() const {
   return grid;
 }
 
-int GridReportLink::paint(QPrinter& printer, const QDateTime& printedAt) const {
-  if (Picture) return PictureReportRenderer(Picture, ReportTitle, PrinterPage).print(printer, printedAt);
-  const GridContent grid = content();
-  return ReportRenderer(grid, ReportTitle, PrinterPage).print(printer, printedAt);
+std::unique_ptr<ReportPages> GridReportLink::prepareBody(const tabulex::PrinterPage& page,
+                                                         const PageGeometry& geometry) const {
+  if (Picture) return std::make_unique<PicturePages>(Picture, ReportTitle, page, geometry);
+  return std::make_unique<GridReportPages>(content(), ReportTitle, Design, page, geometry);
 }
 
 }  // namespace tabulex

@@ -12,6 +12,7 @@ struct PageTitles {
   QString RightTitle;
 
   bool isEmpty() const { return LeftTitle.isEmpty() && CenterTitle.isEmpty() && RightTitle.isEmpty(); }
+  bool operator==(const PageTitles&) const = default;
 
   // `title` with its placeholders filled in: the moment of printing as
   // dd/MM/yyyy HH:mm (the regional date separator), the page number and the

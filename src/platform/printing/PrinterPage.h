@@ -1,13 +1,16 @@
 #pragma once
+#include <QPageSize>
 #include <QSize>
 
+#include "PageBackground.h"
 #include "PageTitles.h"
-
-class QPrinter;
 
 namespace tabulex {
 
 enum PageOrientation { poPortrait, poLandscape };
+// How the grid is scaled on the page: by a percentage, or as much as needed
+// (never enlarged) to be at most FitToPagesWide pages wide.
+enum PageScaleMode { smAdjustTo, smFitToPagesWide };
 
 // Page set-up of a report link. Lengths are thousandths of a millimetre;
 // the paper is a Windows device-mode paper code (1 Letter, 5 Legal, 9 A4) and
@@ -34,17 +37,18 @@ class PrinterPage {
   bool GrayShading = false;
   PageTitles PageHeader;
   PageTitles PageFooter;
+  PageScaleMode ScaleMode = smAdjustTo;
+  int ScaleFactor = 100;   // percent, for smAdjustTo
+  int FitToPagesWide = 1;  // for smFitToPagesWide
+  PageBackground Background;
+
+  bool operator==(const PrinterPage&) const = default;
 
   // Width x height of the paper in thousandths of a millimetre, portrait.
   // Throws PrintingError for a paper code Qt does not know.
   QSize PageSize() const;
-
-  // Puts paper, orientation, margins and colour mode on the printer. Margins
-  // inside the printer's unprintable area are widened to it; a set-up the
-  // printer still refuses throws PrintingError.
-  void applyTo(QPrinter& printer) const;
-  // Takes back what the user changed on the printer (the preview's page set-up).
-  void readFrom(const QPrinter& printer);
+  // The paper of DMPaper; throws PrintingError for an unknown code.
+  QPageSize paperSize() const;
 };
 
 }  // namespace tabulex

@@ -3,10 +3,11 @@
 
 namespace tabulex {
 
-// The first pass of printing: how a grid breaks into pages, by rows and, when
-// it is wider than the page, by columns. Pure geometry in device units; every
-// page of one row of pages holds the same grid rows. Pages run down first,
-// then across: all pages of the first column band, then the next band.
+// How a grid breaks into pages, by rows and, when it is wider than the page,
+// by columns. Pure arithmetic over fixed row heights: nothing is kept per row
+// or per page, so a million rows lay out as fast as a hundred. Every page of
+// one row of pages holds the same grid rows. Pages run down first, then
+// across: all pages of the first column band, then the next band.
 class ReportLayout {
  public:
   struct Metrics {
@@ -15,9 +16,10 @@ class ReportLayout {
     std::vector<double> columnWidths;
     int rowCount = 0;
     double rowHeight = 0;
-    double headerHeight = 0;  // column headers, repeated on every page
-    double titleHeight = 0;   // report title, on the first row of pages; 0 for none
-    double footerHeight = 0;  // the view's footer strip, once after the last row; 0 for none
+    double headerHeight = 0;        // column headers; 0 for none
+    bool headerOnEveryPage = true;  // otherwise on the first row of pages only
+    double titleHeight = 0;         // report title, on the first row of pages; 0 for none
+    double footerHeight = 0;        // the view's footer strip, once after the last row; 0 for none
   };
   struct Range {
     int first = 0;
@@ -30,16 +32,24 @@ class ReportLayout {
 
   // Column ranges of the column bands, left to right.
   const std::vector<Range>& bands() const { return bands_; }
-  // Row ranges of the rows of pages, top to bottom; a last row of pages may
-  // hold no rows, only the footer strip.
-  const std::vector<Range>& rowPages() const { return rowPages_; }
-  int pageCount() const { return static_cast<int>(bands_.size() * rowPages_.size()); }
+  int rowPageCount() const { return rowPageCount_; }
+  // Rows of the row of pages `rowPage`; a last row of pages may hold no rows,
+  // only the footer strip.
+  Range rowPage(int rowPage) const;
+  // Every row of pages (for small reports and tests).
+  std::vector<Range> rowPages() const;
+  int pageCount() const { return static_cast<int>(bands_.size()) * rowPageCount_; }
   // Page index (0-based, in printing order) of a band and a row of pages.
-  int pageIndex(int band, int rowPage) const { return band * static_cast<int>(rowPages_.size()) + rowPage; }
+  int pageIndex(int band, int rowPage) const { return band * rowPageCount_ + rowPage; }
+  int bandOf(int page) const { return page / rowPageCount_; }
+  int rowPageOf(int page) const { return page % rowPageCount_; }
 
  private:
   std::vector<Range> bands_;
-  std::vector<Range> rowPages_;
+  int rowCount_ = 0;
+  int firstPageRows_ = 1;
+  int laterPageRows_ = 1;
+  int rowPageCount_ = 1;
 };
 
 }  // namespace tabulex

@@ -108,16 +108,14 @@ QChart* ChartFactory::create(const ChartModel& m, const QString& printTitle, con
     for (double v : s.values) set->append(sign * v);
     set->setBrush(seriesBrush(static_cast<int>(i)));
     set->setPen(QPen(Qt::black, 0.8));
-    // Figures inside the dark fill are white; hatched fills and figures above
-    // the bars are black.
-    set->setLabelColor(m.stacked && i % std::size(kFills) == 0 ? Qt::white : Qt::black);
+    set->setLabelColor(Qt::black);  // the counts above clustered bars
     series->append(set);
   }
   series->setBarWidth(m.stacked || m.mirrored ? 0.6 : 0.8);
-  if (!m.mirrored) {
+  if (!m.stacked && !m.mirrored) {
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPosition(m.stacked ? QAbstractBarSeries::LabelsCenter : QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsPrecision(12);
   }
   chart->addSeries(series);
@@ -170,6 +168,21 @@ QChart* ChartFactory::create(const ChartModel& m, const QString& printTitle, con
         const double v = m.series[i].values[c];
         labels.push_back({QPointF(sign * v, static_cast<double>(c)), number(locale, v),
                           i == 0 ? ChartValueLabels::LeftOf : ChartValueLabels::RightOf});
+      }
+    }
+  }
+  if (m.stacked && !m.horizontal) {
+    // Each segment's count in its middle, in the system's number format.
+    std::vector<double> base(m.categories.size(), 0);
+    for (size_t i = 0; i < m.series.size(); ++i) {
+      const QColor color = i % std::size(kFills) == 0 ? Qt::white : Qt::black;
+      for (size_t c = 0; c < m.series[i].values.size(); ++c) {
+        const double v = m.series[i].values[c];
+        if (v > 0) {
+          labels.push_back({QPointF(static_cast<double>(c), base[c] + v / 2), number(locale, v), ChartValueLabels::Inside,
+                            base[c], base[c] + v, color});
+        }
+        base[c] += v;
       }
     }
   }

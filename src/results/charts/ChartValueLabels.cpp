@@ -1,6 +1,7 @@
 #include "ChartValueLabels.h"
 
 #include <QFontMetricsF>
+#include <cmath>
 #include <QGraphicsSimpleTextItem>
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QChart>
@@ -12,8 +13,9 @@ ChartValueLabels::ChartValueLabels(QChart* chart, QAbstractSeries* series, std::
   for (const Label& label : labels_) {
     auto* item = new QGraphicsSimpleTextItem(label.text, chart_);
     item->setZValue(10);
+    item->setBrush(label.color);
     QFont f = item->font();
-    f.setBold(true);
+    f.setBold(label.placement != Inside);
     item->setFont(f);
     items_.push_back(item);
   }
@@ -30,6 +32,13 @@ void ChartValueLabels::place() {
       case Above: items_[i]->setPos(p.x() - box.width() / 2, p.y() - box.height() - kGap); break;
       case LeftOf: items_[i]->setPos(p.x() - box.width() - kGap, p.y() - box.height() / 2); break;
       case RightOf: items_[i]->setPos(p.x() + kGap, p.y() - box.height() / 2); break;
+      case Inside: {
+        const double low = chart_->mapToPosition(QPointF(labels_[i].at.x(), labels_[i].low), series_).y();
+        const double high = chart_->mapToPosition(QPointF(labels_[i].at.x(), labels_[i].high), series_).y();
+        items_[i]->setVisible(std::abs(low - high) >= box.height());
+        items_[i]->setPos(p.x() - box.width() / 2, p.y() - box.height() / 2);
+        break;
+      }
     }
   }
 }

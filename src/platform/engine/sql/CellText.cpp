@@ -1,6 +1,7 @@
 #include "CellText.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace tabulex::engine::sql {
@@ -77,7 +78,15 @@ void appendCellText(std::string& out, const ResultColumn& column, std::size_t ro
       // The same text as printf's "%.15g" (to_chars with a precision is
       // defined as that conversion), without the format parsing.
       char buf[40];
-      const auto end = std::to_chars(buf, buf + sizeof buf, column.floatAt(row), std::chars_format::general, 15).ptr;
+      const double v = column.floatAt(row);
+      // Whole numbers below 10^15 (hours, amounts) print as integers under
+      // "%.15g": the integer conversion is the cheap way to the same text.
+      if (std::fabs(v) < 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr;
+        out.append(buf, static_cast<std::size_t>(end - buf));
+        return;
+      }
+      const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
       out.append(buf, static_cast<std::size_t>(end - buf));
       return;
     }

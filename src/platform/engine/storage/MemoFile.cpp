@@ -1,14 +1,12 @@
 #include "MemoFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "Bytes.h"
 #include "PxlibCrypt.h"
+#include "SystemFile.h"
 #include "Table.h"
+#include "Utf8Path.h"
 
 namespace tabulex::engine {
 
@@ -22,27 +20,28 @@ constexpr std::uint8_t kSubBlocks = 3;    // up to 64 small blobs in 16-byte uni
 
 std::optional<MemoFile> MemoFile::openBeside(const std::string& tablePath, std::uint32_t encryption) {
   std::error_code ec;
-  const fs::path table(tablePath);
-  const std::string wanted = table.stem().string() + ".mb";
+  const fs::path table = utf8Path(tablePath);
+  const std::string wanted = utf8String(table.stem()) + ".mb";
   fs::path dir = table.parent_path();
   if (dir.empty()) dir = ".";
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!equalsNoCase(it->path().filename().string(), wanted)) continue;
-    const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (!equalsNoCase(utf8String(it->path().filename()), wanted)) continue;
+    const std::string path = utf8String(it->path());
+    const int fd = systemfile::openReadOnly(path);
     if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
+    systemfile::Stamp st;
+    if (!systemfile::stampOf(fd, st) || !st.regular) {
+      systemfile::close(fd);
       return std::nullopt;
     }
     MemoFile memo;
-    memo.path_ = it->path().string();
+    memo.path_ = path;
     memo.fd_ = std::shared_ptr<int>(new int(fd), [](int* f) {
-      ::close(*f);
+      systemfile::close(*f);
       delete f;
     });
-    memo.size_ = static_cast<std::uint64_t>(st.st_size);
-    memo.mtimeNs_ = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    memo.size_ = static_cast<std::uint64_t>(st.size);
+    memo.mtimeNs_ = st.mtimeNs;
     memo.encryption_ = encryption;
     return memo;
   }
@@ -50,10 +49,9 @@ std::optional<MemoFile> MemoFile::openBeside(const std::string& tablePath, std::
 }
 
 bool MemoFile::unchanged() const {
-  struct stat st {};
-  if (::fstat(*fd_, &st) != 0) return false;
-  const long long mtime = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-  return static_cast<std::uint64_t>(st.st_size) == size_ && mtime == mtimeNs_;
+  systemfile::Stamp st;
+  if (!systemfile::stampOf(*fd_, st)) return false;
+  return static_cast<std::uint64_t>(st.size) == size_ && st.mtimeNs == mtimeNs_;
 }
 
 bool MemoFile::readChunks(std::size_t at, std::size_t count) const {
@@ -62,7 +60,7 @@ bool MemoFile::readChunks(std::size_t at, std::size_t count) const {
   buffer_.resize(bytes);
   std::size_t done = 0;
   while (done < bytes) {
-    const ssize_t n = ::pread(*fd_, buffer_.data() + done, bytes - done, static_cast<off_t>(at + done));
+    const long long n = systemfile::readAt(*fd_, buffer_.data() + done, bytes - done, at + done);
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }

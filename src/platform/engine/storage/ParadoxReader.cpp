@@ -1,12 +1,7 @@
 #include "ParadoxReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -21,6 +16,8 @@
 #include "ParadoxHeader.h"
 #include "PxlibCrypt.h"
 #include "SystemErrorText.h"
+#include "SystemFile.h"
+#include "Utf8Path.h"
 
 namespace tabulex::engine {
 
@@ -34,10 +31,10 @@ constexpr int kFirstPauseMs = 5;
 
 class Fd {
  public:
-  explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+  explicit Fd(const std::string& path) : fd_(systemfile::openReadOnly(path)) {
     if (fd_ < 0) throw EngineError("No se puede abrir la tabla " + path + ": " + systemErrorText(errno));
   }
-  ~Fd() { ::close(fd_); }
+  ~Fd() { systemfile::close(fd_); }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
@@ -46,25 +43,13 @@ class Fd {
   int fd_;
 };
 
-long long nanos(const struct timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; }
-
-struct Stamp {
-  long long size = -1;
-  long long mtimeNs = 0;
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const Stamp&) const = default;
-};
-
-Stamp stampOf(const struct stat& st) {
-  return Stamp{static_cast<long long>(st.st_size), nanos(st.st_mtim), st.st_dev, st.st_ino};
-}
+using systemfile::Stamp;
 
 // Reads exactly `count` bytes at `at`; false when the file ends first.
 bool readAt(int fd, std::uint8_t* into, std::size_t count, std::size_t at, const std::string& path) {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = ::pread(fd, into + done, count - done, static_cast<off_t>(at + done));
+    const long long n = systemfile::readAt(fd, into + done, count - done, at + done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw EngineError("No se puede leer la tabla " + path + ": " + systemErrorText(errno));
     if (n == 0) return false;
@@ -126,7 +111,7 @@ std::shared_ptr<Table> decode(const std::string& path, std::uint8_t* data, std::
 
   auto table = std::make_shared<Table>();
   table->path = path;
-  table->name = std::filesystem::path(path).stem().string();
+  table->name = utf8String(utf8Path(path).stem());
   CodePage codePage(chooseCodePage(header.codePage, forcedCodePage, path, table->notes), path);
 
   std::optional<MemoFile> memo;
@@ -170,17 +155,16 @@ struct Attempt {
 // same tick of the file clock while it was read between `began` and `ended`:
 // file times tick coarsely, so a write then could leave the time as it was.
 // A time far in the future (a server's clock ahead) says nothing either way.
-bool changedDuringRead(long long mtimeNs, const struct timespec& began, const struct timespec& ended) {
+bool changedDuringRead(long long mtimeNs, long long beganNs, long long endedNs) {
   constexpr long long kSlackNs = 100'000'000;
-  return mtimeNs >= nanos(began) && mtimeNs <= nanos(ended) + kSlackNs;
+  return mtimeNs >= beganNs && mtimeNs <= endedNs + kSlackNs;
 }
 
 // Whether a file changed within the last second (by this machine's clock).
 bool justChanged(long long mtimeNs) {
   constexpr long long kRecentNs = 1'000'000'000;
-  struct timespec now {};
-  clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  return mtimeNs <= nanos(now) && nanos(now) - mtimeNs < kRecentNs;
+  const long long now = systemfile::nowNs();
+  return mtimeNs <= now && now - mtimeNs < kRecentNs;
 }
 
 // One read of the file. Stable when nothing about the file (table or memo)
@@ -188,18 +172,16 @@ bool justChanged(long long mtimeNs) {
 // while it was read.
 Attempt readOnce(const std::string& path, const std::vector<std::string>& passwords, int codePage) {
   Attempt attempt;
-  struct timespec began {};
-  clock_gettime(CLOCK_REALTIME_COARSE, &began);
+  const long long began = systemfile::nowNs();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
+  if (!std::filesystem::is_regular_file(utf8Path(path), ec))
     throw EngineError("No se puede abrir la tabla " + path + ": no es un archivo");
   Fd file(path);
-  struct stat st {};
-  if (::fstat(file.get(), &st) != 0)
+  Stamp before;
+  if (!systemfile::stampOf(file.get(), before))
     throw EngineError("No se puede leer la tabla " + path + ": " + systemErrorText(errno));
-  const Stamp before = stampOf(st);
   attempt.stamp = before;
-  const std::size_t fileSize = static_cast<std::size_t>(st.st_size);
+  const std::size_t fileSize = static_cast<std::size_t>(before.size);
 
   std::uint8_t head[kHeadBytes] = {};
   const std::size_t headBytes = std::min(fileSize, kHeadBytes);
@@ -224,12 +206,11 @@ Attempt readOnce(const std::string& path, const std::vector<std::string>& passwo
   } catch (const std::bad_alloc&) {
     attempt.error = EngineError("No hay memoria suficiente para leer la tabla " + path);
   }
-  struct stat now {};
-  struct stat byPath {};
-  struct timespec ended {};
-  clock_gettime(CLOCK_REALTIME_COARSE, &ended);
-  attempt.stable = whole && ::fstat(file.get(), &now) == 0 && stampOf(now) == before &&
-                   ::stat(path.c_str(), &byPath) == 0 && stampOf(byPath) == before &&
+  Stamp now;
+  Stamp byPath;
+  const long long ended = systemfile::nowNs();
+  attempt.stable = whole && systemfile::stampOf(file.get(), now) && now == before &&
+                   systemfile::stampOf(path, byPath) && byPath == before &&
                    !changedDuringRead(before.mtimeNs, began, ended) &&
                    (!memo || (memo->unchanged() && !changedDuringRead(memo->mtimeNs(), began, ended)));
   return attempt;
@@ -263,7 +244,7 @@ std::shared_ptr<Table> readParadoxTableBytes(const std::string& path, std::vecto
 void checkParadoxPassword(const std::string& path, const std::vector<std::string>& passwords) {
   Fd file(path);
   std::uint8_t head[kHeadBytes];
-  ssize_t n = ::pread(file.get(), head, sizeof head, 0);
+  long long n = systemfile::readAt(file.get(), head, sizeof head, 0);
   if (n < 0) n = 0;
   keyFor(path, paradoxEncryption(std::string_view(reinterpret_cast<const char*>(head), static_cast<std::size_t>(n))),
          passwords);

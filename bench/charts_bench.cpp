@@ -1,0 +1,68 @@
+// The "Resultados por autorización" chart of a campus with 20,000
+// authorizations: the chart data (the 25 largest sorted out), the Qt Charts
+// chart, and the picture a copy or a print draws. Prints the median of
+// eleven runs of each, in milliseconds of process CPU time.
+#include <QApplication>
+#include <QImage>
+#include <QtCharts/QChart>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ChartFactory.h"
+#include "ChartModelBuilder.h"
+#include "ChartPicture.h"
+#include "MemTable.h"
+#include "SummaryTables.h"
+
+using namespace tabulex;
+
+namespace {
+
+double cpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double medianMs(const std::function<void()>& f) {
+  std::vector<double> runs;
+  for (int i = 0; i < 11; ++i) {
+    const double start = cpuMs();
+    f();
+    runs.push_back(cpuMs() - start);
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  constexpr int kAutorizaciones = 20000;
+  const std::unique_ptr<MemTable> table(SummaryTables::createTablaAutorizaciones(nullptr));
+  for (int i = 0; i < kAutorizaciones; ++i) {
+    table->Append();
+    table->FieldByName("Autorizacion").SetAsString(QStringLiteral("%1").arg(1501000000 + i));
+    const int students = 10 + (i * 7919) % 60;
+    table->FieldByName("Nalumnos").SetAsInteger(students);
+    table->FieldByName("acreditados").SetAsInteger(students * 6 / 10);
+    table->FieldByName("NoAcreditados").SetAsInteger(students / 10);
+    table->FieldByName("Baja").SetAsInteger(students / 5);
+    table->FieldByName("EnCurso").SetAsInteger(students - students * 6 / 10 - students / 10 - students / 5);
+    table->Post();
+  }
+  ChartModel model;
+  const double data = medianMs([&] { model = ChartModelBuilder::resultadosPorAutorizacion(*table); });
+  const double chart = medianMs([&] { delete ChartFactory::create(model, QStringLiteral("Autorizaciones X")); });
+  const double picture = medianMs([&] { ChartPicture(model, QStringLiteral("Autorizaciones X")).image(); });
+  std::printf("%d authorizations, %d shown\n", kAutorizaciones, static_cast<int>(model.categories.size()));
+  std::printf("chart data (top 25 sorted out), median of 11: %.1f ms\n", data);
+  std::printf("Qt Charts chart built, median of 11: %.1f ms\n", chart);
+  std::printf("picture drawn (1100 x 700, as copied), median of 11: %.1f ms\n", picture);
+  return 0;
+}
