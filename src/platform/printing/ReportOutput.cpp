@@ -75,6 +75,9 @@ bool ReportOutput::writePdf(const ReportPages& pages, const QString& path, const
 
 bool ReportOutput::print(const ReportPages& pages, QPrinter& printer, const Progress& progress) {
   printer.setFullPage(true);
+  // At the report's own resolution, where the driver allows it, anything sized
+  // in points (a chart's texts) prints as in the preview.
+  printer.setResolution(static_cast<int>(PageGeometry::kDotsPerInch));
   if (!printer.setPageLayout(sheetLayout(pages.geometry()))) {
     throw PrintingError("La impresora no admite el papel " + pages.geometry().paperSize.name().toStdString());
   }
