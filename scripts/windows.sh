@@ -201,6 +201,7 @@ main() {
   build_qt
   [ $only_qt -eq 1 ] && return
   build_libs
+  scripts/windows-engine.sh
   log "Qt para Windows listo en $QT_PREFIX."
   log "La compilación cruzada de Tabulex todavía no está: necesita pxlib para Windows (docs/windows.md)."
 }
