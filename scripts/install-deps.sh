@@ -9,6 +9,7 @@ PKGS=(
   python3 python3-openpyxl python3-xlrd poppler-utils libxml2-utils xsltproc
   xvfb xauth fonts-dejavu-core fonts-wine
   g++-mingw-w64-x86-64-posix
+  sqlite3
 )
 missing=()
 for p in "${PKGS[@]}"; do
