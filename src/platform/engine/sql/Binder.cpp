@@ -86,32 +86,19 @@ void Binder::addTable(const AstTableRef& ref) {
       throw EngineError("La tabla '" + t.qualifier + "' aparece dos veces; use un alias" +
                         positionText(ref.line, ref.column));
   }
-  const std::string relative = relativePath(ref.reference);
+  // Paths are relative to the folder: a leading separator (an empty
+  // sub-folder name, as in "\Municipios") names the folder itself.
+  std::string relative = ref.reference;
+  const std::size_t start = relative.find_first_not_of("\\/");
+  relative = start == std::string::npos ? std::string() : relative.substr(start);
   if (relative.empty()) throw EngineError("Nombre de tabla vacío" + positionText(ref.line, ref.column));
-  const std::size_t index = result_.tables.size();
-  if (index < opened_.size()) {
-    if (opened_[index].error) std::rethrow_exception(opened_[index].error);
-    t.table = opened_[index].table;
-  } else {
-    t.table = catalog_.open(folder_, relative, passwords_);
-  }
+  t.table = catalog_.open(folder_, relative, passwords_);
   if (!t.table) throw EngineError("No se pudo abrir la tabla '" + ref.reference + "'");
   result_.tables.push_back(std::move(t));
 }
 
-std::string Binder::relativePath(const std::string& reference) {
-  // Paths are relative to the folder: a leading separator (an empty
-  // sub-folder name, as in "\Municipios") names the folder itself.
-  const std::size_t start = reference.find_first_not_of("\\/");
-  return start == std::string::npos ? std::string() : reference.substr(start);
-}
-
 BoundSelect Binder::bind(const AstSelect& select) {
   result_ = BoundSelect();
-  std::vector<std::string> paths{relativePath(select.from.reference)};
-  for (const AstJoin& join : select.joins) paths.push_back(relativePath(join.table.reference));
-  if (static_cast<int>(paths.size()) > kMaxTables) paths.resize(static_cast<std::size_t>(kMaxTables));
-  opened_ = TableOpener::openAll(catalog_, folder_, paths, passwords_);
   addTable(select.from);
   for (const AstJoin& join : select.joins) {
     addTable(join.table);

@@ -6,7 +6,6 @@
 #include "Ast.h"
 #include "BoundSelect.h"
 #include "Catalog.h"
-#include "TableOpener.h"
 
 namespace tabulex::engine::sql {
 
@@ -23,8 +22,6 @@ class Binder {
 
  private:
   void addTable(const AstTableRef& ref);
-  // The path of a table reference inside the folder ("" when it names none).
-  static std::string relativePath(const std::string& reference);
   std::unique_ptr<BoundExpr> bindExpr(const AstExpr& e, int visibleTables);
   std::unique_ptr<BoundExpr> bindColumn(const AstExpr& e, int visibleTables);
   std::unique_ptr<BoundExpr> bindConstant(const AstExpr& e);
@@ -45,8 +42,6 @@ class Binder {
   std::string folder_;
   std::vector<std::string> passwords_;
   BoundSelect result_;
-  // Tables opened ahead, side by side, in statement order (TableOpener).
-  std::vector<TableOpener::Outcome> opened_;
 };
 
 }  // namespace tabulex::engine::sql
