@@ -311,5 +311,50 @@ print(json.dumps({'crc': z.testzip(), 'names': z.namelist(),
   EXPECT_EQ(got[QStringLiteral("sums")].toArray(), (QJsonArray{sum(big), sum(std::string()), sum(exact)}));
 }
 
+// A grid large enough to be written in ranges of rows on several threads,
+// batch after batch, reads back in view order with every row numbered in
+// sequence after the title and header rows.
+TEST_F(XlsxWorkbookTest, LargeSheetsWrittenInRangesKeepTheirOrder) {
+  std::vector<QVariantList> rows;
+  const int n = 9001;
+  for (int r = 0; r < n; ++r)
+    rows.push_back({QStringLiteral("fila %1").arg(r), r % 5 ? QVariant(qint64(r)) : QVariant(), QDate(2015, 1, 1).addDays(r % 365)});
+  TableDataset big({{QStringLiteral("Nombre"), FieldType::Text, 20}, {QStringLiteral("Numero"), FieldType::Integer, 0},
+                    {QStringLiteral("Alta"), FieldType::Date, 0}},
+                   std::move(rows));
+  std::vector<int> order(n);
+  for (int i = 0; i < n; ++i) order[i] = n - 1 - i;  // sorted backwards
+  const QString file = path(QStringLiteral("grande.xlsx"));
+  {
+    XlsxWorkbook book(file);
+    ExportOptions titled;
+    titled.nativeFormat = true;
+    titled.title = QStringLiteral("Título");
+    book.addSheet(QStringLiteral("Hoja"), contentOf(big, order), titled);
+    book.commit();
+  }
+  const QJsonValue got = python(QStringLiteral(R"PY(
+import json, sys, zipfile, re, openpyxl
+z = zipfile.ZipFile(sys.argv[1])
+numbers = [int(x) for x in re.findall(rb'<row r="(\d+)"', z.read('xl/worksheets/sheet1.xml'))]
+ws = openpyxl.load_workbook(sys.argv[1], read_only=True)['Hoja']
+bad = []
+values = list(ws.iter_rows(values_only=True))
+n = int(sys.argv[2])
+for i in range(n):
+    r = n - 1 - i
+    name, number, day = values[2 + i][:3]
+    want = 'fila %d' % r
+    if name != want or (number != (r if r % 5 else None)) or day is None:
+        bad.append([i, str(name), str(number)])
+        if len(bad) > 5: break
+print(json.dumps({'sequential': numbers == list(range(1, len(numbers) + 1)), 'rows': len(values), 'bad': bad}))
+)PY"),
+                                {file, QString::number(n)});
+  EXPECT_TRUE(got[QStringLiteral("sequential")].toBool());
+  EXPECT_EQ(got[QStringLiteral("rows")].toInt(), n + 3);  // title, header, rows, footer
+  EXPECT_EQ(got[QStringLiteral("bad")].toArray(), QJsonArray());
+}
+
 }  // namespace
 }  // namespace tabulex::testing

@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -19,10 +21,11 @@ class RowRanges {
  public:
   static constexpr int kRowsPerPart = 20000;
 
-  explicit RowRanges(int rows) : rows_(rows) {
-    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    parts_ = std::clamp(rows / kRowsPerPart, 1, processors);
+  explicit RowRanges(int rows, int rowsPerPart = kRowsPerPart) : rows_(rows) {
+    parts_ = std::clamp(rows / rowsPerPart, 1, processors());
   }
+
+  static int processors() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
   int parts() const { return parts_; }
   int begin(int part) const { return static_cast<int>(static_cast<long long>(rows_) * part / parts_); }
@@ -33,13 +36,30 @@ class RowRanges {
     for (int c = 0; c < content.columnCount(); ++c) (void)content.text(0, c);
   }
 
+  // What a part throws reaches the caller (the first part's error first),
+  // after every part has ended.
   template <typename Work>
   void run(Work work) const {
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(parts_));
+    const auto guarded = [&](int p) {
+      try {
+        work(p, begin(p), end(p));
+      } catch (...) {
+        errors[static_cast<std::size_t>(p)] = std::current_exception();
+      }
+    };
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(parts_ - 1));
-    for (int p = 0; p + 1 < parts_; ++p) threads.emplace_back([&work, this, p] { work(p, begin(p), end(p)); });
-    work(parts_ - 1, begin(parts_ - 1), end(parts_ - 1));
+    int started = 0;
+    try {
+      for (; started + 1 < parts_; ++started) threads.emplace_back(guarded, started);
+    } catch (const std::system_error&) {
+      // No thread to be had: this one does the rest.
+    }
+    for (int p = started; p < parts_; ++p) guarded(p);
     for (auto& t : threads) t.join();
+    for (const auto& e : errors)
+      if (e) std::rethrow_exception(e);
   }
 
  private:

@@ -35,6 +35,16 @@ class WorksheetXml {
   // Rows begun so far.
   qint64 rowCount() const { return row_; }
 
+  // For rows made elsewhere (in ranges, on other threads): a writer of a
+  // range starts numbering after `rows`; the sheet then passes the range's
+  // XML through in order and counts its rows.
+  void startAfter(qint64 rows) { row_ = rows; }
+  void passThrough(std::string_view xml, qint64 rows) {
+    flush();
+    if (!xml.empty()) sink_(xml);
+    row_ += rows;
+  }
+
   // The stored width of a column `pixels` wide, in characters of the default
   // font.
   static double columnWidth(int pixels);

@@ -10,6 +10,7 @@
 #include "WorksheetXml.h"
 #include "XlsxChartParts.h"
 #include "XlsxParts.h"
+#include "RowRanges.h"
 #include "ZipPackage.h"
 
 namespace tabulex {
@@ -97,17 +98,46 @@ struct XlsxWorkbook::Impl {
     sheet->endRow();
   }
 
-  void writeRows(const GridContent& content, bool nativeFormat, qint64 first, qint64 end) {
+  static void writeRowsTo(WorksheetXml& xml, const GridContent& content, bool nativeFormat, qint64 first, qint64 end) {
     for (qint64 line = first; line < end; ++line) {
-      sheet->beginRow();
+      xml.beginRow();
       for (int c = 0; c < content.columnCount(); ++c) {
         const WorkbookCell cell = workbookCell(content, static_cast<int>(line), c, nativeFormat);
         if (cell.kind == WorkbookCell::Text)
-          sheet->text(c, cell.text);
+          xml.text(c, cell.text);
         else if (cell.kind != WorkbookCell::Empty)
-          sheet->number(c, cell.number, styleOf(cell.kind));
+          xml.number(c, cell.number, styleOf(cell.kind));
       }
-      sheet->endRow();
+      xml.endRow();
+    }
+  }
+
+  // Large grids are made in ranges of rows on every processor, a small batch
+  // at a time (memory stays that of a batch), each range's XML passed on in
+  // order; the compression of what is passed on runs on other threads too.
+  void writeRows(const GridContent& content, bool nativeFormat, qint64 first, qint64 end) {
+    constexpr int kRowsPerPart = 2000;
+    if (end - first < 2 * kRowsPerPart || RowRanges::processors() < 2) {
+      writeRowsTo(*sheet, content, nativeFormat, first, end);
+      return;
+    }
+    RowRanges::warmUp(content);
+    const qint64 batch = static_cast<qint64>(kRowsPerPart) * RowRanges::processors();
+    std::vector<std::string> parts;
+    for (qint64 from = first; from < end; from += batch) {
+      const RowRanges ranges(static_cast<int>(std::min(batch, end - from)), kRowsPerPart);
+      parts.resize(static_cast<std::size_t>(ranges.parts()));
+      const qint64 before = sheet->rowCount();
+      ranges.run([&](int part, int begin, int stop) {
+        std::string& xml = parts[static_cast<std::size_t>(part)];
+        xml.clear();
+        WorksheetXml range([&xml](std::string_view bytes) { xml.append(bytes); });
+        range.startAfter(before + begin);
+        writeRowsTo(range, content, nativeFormat, from + begin, from + stop);
+        range.flush();
+      });
+      for (int p = 0; p < ranges.parts(); ++p)
+        sheet->passThrough(parts[static_cast<std::size_t>(p)], ranges.end(p) - ranges.begin(p));
     }
   }
 
