@@ -83,7 +83,7 @@ build_qt() {
     log "Qt $ver para Windows ya está en $QT_PREFIX"
     return
   fi
-  log "construyendo Qt $ver para Windows en $QT_PREFIX (una sola vez; 30-60 minutos)"
+  log "construyendo Qt $ver para Windows en $QT_PREFIX (una sola vez; horas en dos núcleos compartidos; si se interrumpe, se reanuda)"
   mkdir -p "$CACHE"
   # Qt remembers the toolchain file's path; keep a copy beside the build that does not move
   # (and does not change under a build that an interruption left half done).

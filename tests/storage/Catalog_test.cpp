@@ -7,6 +7,7 @@
 #include "EngineError.h"
 #include "ParadoxWriter.h"
 #include "TempDir.h"
+#include "Utf8Path.h"
 
 using namespace tabulex;
 using engine::Catalog;
@@ -57,6 +58,21 @@ TEST_F(CatalogTest, ResolvesReferencesWithoutRegardToCaseExtensionOrSeparator) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(fs::path(Catalog::resolve(dir.path(), c.reference)), fs::path(dir.file(c.file))) << c.reference;
+}
+
+// A campus folder and a table whose names are not ASCII ("Tecámac" on a
+// Windows share): found without regard to the case of their ASCII letters,
+// read, and named as they are.
+TEST_F(CatalogTest, FolderAndTableNamesBeyondAscii) {
+  const std::string campus = dir.path() + "/Tec\xC3\xA1mac";
+  fs::create_directories(engine::utf8Path(campus));
+  writeIds(campus + "/Inscripci\xC3\xB3n.DB", {4, 5});
+  EXPECT_EQ(Catalog::resolve(dir.path(), "TEC\xC3\xA1MAC\\inscripci\xC3\xB3n"), campus + "/Inscripci\xC3\xB3n.DB");
+  Catalog catalog;
+  const auto table = catalog.open(campus, "INSCRIPCI\xC3\xB3N", {});
+  EXPECT_EQ(table->name, "Inscripci\xC3\xB3n");
+  ASSERT_EQ(table->rowCount, 2u);
+  EXPECT_EQ(table->columns[0].intAt(1), 5);
 }
 
 TEST_F(CatalogTest, MissingTableOrFolderNamesWhatTheUserWrote) {
