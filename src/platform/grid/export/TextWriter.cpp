@@ -59,11 +59,12 @@ void TextWriter::write(const QString& path, const GridContent& content, const Ex
   // Rows are formatted in ranges on every processor, a batch at a time so
   // that memory stays that of a batch, and written in order.
   const int rows = content.rowCount();
-  const int batch = RowRanges::kRowsPerPart * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (rows > RowRanges::kRowsPerPart) RowRanges::warmUp(content);
+  constexpr int kRowsPerPart = 2000;  // a part's text stays near a megabyte
+  const int batch = kRowsPerPart * RowRanges::processors();
+  if (rows >= 2 * kRowsPerPart) RowRanges::warmUp(content);
   std::vector<QString> parts;
   for (int from = 0; from < rows; from += batch) {
-    const RowRanges ranges(std::min(batch, rows - from));
+    const RowRanges ranges(std::min(batch, rows - from), kRowsPerPart);
     parts.resize(static_cast<std::size_t>(ranges.parts()));
     ranges.run([&](int part, int begin, int end) {
       QString& text = parts[static_cast<std::size_t>(part)];
