@@ -33,6 +33,7 @@ TEST(CodePage, ConvertsEachKindOfCodePageToUtf8) {
       {1258, "A\x81", "A\xEF\xBF\xBD"},  // the letter held for a mark is kept before an undefined byte
       {1255, "\xF9\xCC\xD1", "\xEF\xAC\xAC"},  // shin, dagesh and shin dot: one character
       {932, "\x82\xA0x", "あx"},    // a double-byte character
+      {1051, "Espa\xB7ol \xC4", "Español á"},  // HP Roman-8
       {1252, "sin acentos", "sin acentos"},
   };
   for (const Case& c : cases) {
@@ -56,7 +57,8 @@ namespace {
 // What glibc's iconv makes of `bytes`, undefined bytes as U+FFFD one at a
 // time: the reference the tables were written from.
 std::string byIconv(int codePage, const std::string& bytes) {
-  iconv_t cd = iconv_open("UTF-8", ("CP" + std::to_string(codePage)).c_str());
+  const std::string name = codePage == 1051 ? "HP-ROMAN8" : "CP" + std::to_string(codePage);
+  iconv_t cd = iconv_open("UTF-8", name.c_str());
   EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << codePage;
   std::string out;
   char buffer[256];

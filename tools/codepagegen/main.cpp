@@ -21,8 +21,10 @@ namespace {
 
 // Not 949: glibc 2.36's converter for it (UHC) crashes on some byte pairs
 // (A2 E8: SIGSEGV in from_uhc), so it cannot be the reference.
+// 1051 is HP Roman-8 (IBM's number for it), the character set of BDE's
+// "SQL Link ROMAN8" driver, whose tables declare no code page of their own.
 const int kCandidates[] = {437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866,
-                           869, 874, 932, 936, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+                           869, 874, 932, 936, 950, 1051, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
 
 const char* const kReplacement = "\xEF\xBF\xBD";
 
@@ -30,7 +32,7 @@ const char* const kReplacement = "\xEF\xBF\xBD";
 // incomplete bytes become U+FFFD one at a time. Nothing when iconv does not
 // know the code page.
 std::optional<std::string> convert(int codePage, const std::string& bytes) {
-  const std::string name = "CP" + std::to_string(codePage);
+  const std::string name = codePage == 1051 ? "HP-ROMAN8" : "CP" + std::to_string(codePage);
   iconv_t cd = iconv_open("UTF-8", name.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string out;

@@ -12092,6 +12092,44 @@ const CodePageSequence kPairs950[] = {
 const CodePageSequence kTriples950[] = {
     {0, nullptr}};
 
+const char* const kSingles1051[256] = {
+    "\x00", "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x07",
+    "\x08", "\x09", "\x0A", "\x0B", "\x0C", "\x0D", "\x0E", "\x0F",
+    "\x10", "\x11", "\x12", "\x13", "\x14", "\x15", "\x16", "\x17",
+    "\x18", "\x19", "\x1A", "\x1B", "\x1C", "\x1D", "\x1E", "\x1F",
+    "\x20", "\x21", "\x22", "\x23", "\x24", "\x25", "\x26", "\x27",
+    "\x28", "\x29", "\x2A", "\x2B", "\x2C", "\x2D", "\x2E", "\x2F",
+    "\x30", "\x31", "\x32", "\x33", "\x34", "\x35", "\x36", "\x37",
+    "\x38", "\x39", "\x3A", "\x3B", "\x3C", "\x3D", "\x3E", "\x3F",
+    "\x40", "\x41", "\x42", "\x43", "\x44", "\x45", "\x46", "\x47",
+    "\x48", "\x49", "\x4A", "\x4B", "\x4C", "\x4D", "\x4E", "\x4F",
+    "\x50", "\x51", "\x52", "\x53", "\x54", "\x55", "\x56", "\x57",
+    "\x58", "\x59", "\x5A", "\x5B", "\x5C", "\x5D", "\x5E", "\x5F",
+    "\x60", "\x61", "\x62", "\x63", "\x64", "\x65", "\x66", "\x67",
+    "\x68", "\x69", "\x6A", "\x6B", "\x6C", "\x6D", "\x6E", "\x6F",
+    "\x70", "\x71", "\x72", "\x73", "\x74", "\x75", "\x76", "\x77",
+    "\x78", "\x79", "\x7A", "\x7B", "\x7C", "\x7D", "\x7E", "\x7F",
+    "\xC2\x80", "\xC2\x81", "\xC2\x82", "\xC2\x83", "\xC2\x84", "\xC2\x85", "\xC2\x86", "\xC2\x87",
+    "\xC2\x88", "\xC2\x89", "\xC2\x8A", "\xC2\x8B", "\xC2\x8C", "\xC2\x8D", "\xC2\x8E", "\xC2\x8F",
+    "\xC2\x90", "\xC2\x91", "\xC2\x92", "\xC2\x93", "\xC2\x94", "\xC2\x95", "\xC2\x96", "\xC2\x97",
+    "\xC2\x98", "\xC2\x99", "\xC2\x9A", "\xC2\x9B", "\xC2\x9C", "\xC2\x9D", "\xC2\x9E", "\xC2\x9F",
+    "\xC2\xA0", "\xC3\x80", "\xC3\x82", "\xC3\x88", "\xC3\x8A", "\xC3\x8B", "\xC3\x8E", "\xC3\x8F",
+    "\xC2\xB4", "\xCB\x8B", "\xCB\x86", "\xC2\xA8", "\xCB\x9C", "\xC3\x99", "\xC3\x9B", "\xE2\x82\xA4",
+    "\xC2\xAF", "\xC3\x9D", "\xC3\xBD", "\xC2\xB0", "\xC3\x87", "\xC3\xA7", "\xC3\x91", "\xC3\xB1",
+    "\xC2\xA1", "\xC2\xBF", "\xC2\xA4", "\xC2\xA3", "\xC2\xA5", "\xC2\xA7", "\xC6\x92", "\xC2\xA2",
+    "\xC3\xA2", "\xC3\xAA", "\xC3\xB4", "\xC3\xBB", "\xC3\xA1", "\xC3\xA9", "\xC3\xB3", "\xC3\xBA",
+    "\xC3\xA0", "\xC3\xA8", "\xC3\xB2", "\xC3\xB9", "\xC3\xA4", "\xC3\xAB", "\xC3\xB6", "\xC3\xBC",
+    "\xC3\x85", "\xC3\xAE", "\xC3\x98", "\xC3\x86", "\xC3\xA5", "\xC3\xAD", "\xC3\xB8", "\xC3\xA6",
+    "\xC3\x84", "\xC3\xAC", "\xC3\x96", "\xC3\x9C", "\xC3\x89", "\xC3\xAF", "\xC3\x9F", "\xC3\x94",
+    "\xC3\x81", "\xC3\x83", "\xC3\xA3", "\xC3\x90", "\xC3\xB0", "\xC3\x8D", "\xC3\x8C", "\xC3\x93",
+    "\xC3\x92", "\xC3\x95", "\xC3\xB5", "\xC5\xA0", "\xC5\xA1", "\xC3\x9A", "\xC5\xB8", "\xC3\xBF",
+    "\xC3\x9E", "\xC3\xBE", "\xC2\xB7", "\xC2\xB5", "\xC2\xB6", "\xC2\xBE", "\xE2\x80\x94", "\xC2\xBC",
+    "\xC2\xBD", "\xC2\xAA", "\xC2\xBA", "\xC2\xAB", "\xE2\x96\xA0", "\xC2\xBB", "\xC2\xB1", "\xEF\xBF\xBD"};
+const CodePageSequence kPairs1051[] = {
+    {0, nullptr}};
+const CodePageSequence kTriples1051[] = {
+    {0, nullptr}};
+
 const char* const kSingles1250[256] = {
     "\x00", "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x07",
     "\x08", "\x09", "\x0A", "\x0B", "\x0C", "\x0D", "\x0E", "\x0F",
@@ -12536,6 +12574,8 @@ const CodePageTable kCodePageTables[] = {
      sizeof kTriples936 / sizeof kTriples936[0] - 1},
     {950, true, kSingles950, kPairs950, sizeof kPairs950 / sizeof kPairs950[0] - 1, kTriples950,
      sizeof kTriples950 / sizeof kTriples950[0] - 1},
+    {1051, true, kSingles1051, kPairs1051, sizeof kPairs1051 / sizeof kPairs1051[0] - 1, kTriples1051,
+     sizeof kTriples1051 / sizeof kTriples1051[0] - 1},
     {1250, true, kSingles1250, kPairs1250, sizeof kPairs1250 / sizeof kPairs1250[0] - 1, kTriples1250,
      sizeof kTriples1250 / sizeof kTriples1250[0] - 1},
     {1251, true, kSingles1251, kPairs1251, sizeof kPairs1251 / sizeof kPairs1251[0] - 1, kTriples1251,
@@ -12556,6 +12596,6 @@ const CodePageTable kCodePageTables[] = {
      sizeof kTriples1258 / sizeof kTriples1258[0] - 1},
 };
 
-const int kCodePageTableCount = 29;
+const int kCodePageTableCount = 30;
 
 }  // namespace tabulex::engine
