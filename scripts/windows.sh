@@ -61,11 +61,19 @@ fetch_source() {
   local pkg=$1 dir=$CACHE/src/$1
   mkdir -p "$dir"
   if [ ! -f "$dir/.unpacked" ]; then
-    ( cd "$dir" && apt-get source --download-only -qq "$pkg" >&2 )
+    # Checked step by step: this runs inside $(...), where set -e does not stop it.
+    if ! ( cd "$dir" && apt-get source --download-only -qq "$pkg" >&2 ); then
+      log "no se pudo descargar el código fuente de $pkg (apt-get source)" >&2
+      return 1
+    fi
     local orig
-    orig=$(ls "$dir"/*.orig.tar.* | head -n1)
+    orig=$(ls "$dir"/*.orig.tar.* 2>/dev/null | head -n1)
+    if [ -z "$orig" ]; then
+      log "apt-get source $pkg no trajo el archivo .orig.tar" >&2
+      return 1
+    fi
     rm -rf "$dir/tree" && mkdir -p "$dir/tree"
-    tar -xf "$orig" -C "$dir/tree" --strip-components=1
+    tar -xf "$orig" -C "$dir/tree" --strip-components=1 || return 1
     touch "$dir/.unpacked"
   fi
   echo "$dir/tree"
