@@ -269,7 +269,7 @@ TEST(ReportWholeOrNone, SigintOrSigtermMidWriteRemovesTheFilesUnderWayAndSaysInt
       const FolderSnapshot before = snapshotOf(out.path());
       Interrupted run;
       // A step may pass a whole write on a busy machine: try again.
-      for (int attempt = 0; attempt < 5 && !run.caught; ++attempt, ++tries) {
+      for (int attempt = 0; attempt < 20 && !run.caught; ++attempt, ++tries) {
         for (const QString& name : addedNames(before, snapshotOf(out.path()))) QFile::remove(out.filePath(name));
         run = interruptWhileWriting(reportArgs(out.path(), tipo), out.path(), signal);
       }
