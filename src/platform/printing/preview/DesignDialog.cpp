@@ -1,5 +1,7 @@
 #include "DesignDialog.h"
 
+#include "AcceptCancelButtons.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -59,13 +61,7 @@ DesignDialog::DesignDialog(const ReportDesign& design, const ReportTitle& title,
   widthsLayout->addWidget(screenWidths_);
   widthsLayout->addWidget(fitWidths_);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = acceptCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(looks);
   layout->addWidget(parts);

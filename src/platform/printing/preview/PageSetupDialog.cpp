@@ -1,5 +1,7 @@
 #include "PageSetupDialog.h"
 
+#include "AcceptCancelButtons.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -152,13 +154,7 @@ PageSetupDialog::PageSetupDialog(const PrinterPage& page, const QList<QPageSize>
   titles->setRowStretch(4, 1);
   tabs->addTab(titlesTab, QStringLiteral("Encabezado y pie"));
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = acceptCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs);

@@ -1,5 +1,7 @@
 #include "PreviewPreferences.h"
 
+#include "AcceptCancelButtons.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -48,13 +50,7 @@ PreferencesDialog::PreferencesDialog(const PreviewPreferences& preferences, QWid
   zoom_->setCurrentIndex(std::max(0, zoom_->findData(preferences.OpenZoom)));
   form->addRow(QStringLiteral("&Zoom al abrir:"), zoom_);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = acceptCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
