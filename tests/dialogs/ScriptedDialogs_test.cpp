@@ -103,12 +103,13 @@ TEST(ScriptedDialogs, PreviewPaintsIntoAPdfAfterTheScriptedSetUp) {
   QPrinter printer(QPrinter::HighResolution);
   d.queuePrintPreview([](QPrinter* p) { p->setPageOrientation(QPageLayout::Landscape); });
   QPageLayout::Orientation seen = QPageLayout::Portrait;
-  d.printPreview(nullptr, &printer, [&seen](QPrinter* p) {
+  QDialog window;
+  d.showPreview(&window, &printer, [&seen](QPrinter* p) {
     seen = p->pageLayout().orientation();
     QPainter painter(p);
     painter.drawText(QPointF(100, 100), "Reporte de prueba");
   });
-  d.printPreview(nullptr, &printer, [](QPrinter* p) {
+  d.showPreview(&window, &printer, [](QPrinter* p) {
     QPainter painter(p);
     painter.drawText(QPointF(100, 100), "Segunda vista");
   });

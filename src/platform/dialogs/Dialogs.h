@@ -47,11 +47,6 @@ class Dialogs {
   // Shows a dialog modally; returns its result (QDialog::Accepted/Rejected).
   virtual int execModal(QDialog* dialog) = 0;
 
-  // Modal print preview. `paint` renders the report on the printer it is given
-  // (called again whenever the preview's page set-up changes). Returns when the
-  // preview is closed.
-  virtual void printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) = 0;
-
   // Shows a report's preview window modally; returns its result. `paint`
   // prints the report on a printer it is given (a test double, having no
   // screen to show, prints it to a file instead of showing the window).

@@ -4,11 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QToolBar>
-#include <exception>
 
 #include "ErrorReport.h"
 #include "SaveFilter.h"
@@ -82,42 +79,5 @@ Dialogs::SaveAnswer QtDialogs::saveFileName(QWidget* parent, const SaveRequest& 
 int QtDialogs::execModal(QDialog* dialog) { return dialog->exec(); }
 
 int QtDialogs::showPreview(QDialog* preview, QPrinter*, const std::function<void(QPrinter*)>&) { return preview->exec(); }
-
-void QtDialogs::printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
-  QPrintPreviewDialog preview(printer, parent);
-  // An error while painting must not cross Qt's own code: keep the first one
-  // and raise it once the preview has closed, for the standard error report.
-  std::exception_ptr failure;
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) {
-    try {
-      paint(p);
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-  });
-  if (auto* bar = preview.findChild<QToolBar*>()) {
-    bar->addSeparator();
-    QAction* pdf = bar->addAction(QStringLiteral("PDF"));
-    pdf->setToolTip(QStringLiteral("Guardar el reporte como PDF"));
-    QObject::connect(pdf, &QAction::triggered, &preview, [&] {
-      QString name = QFileDialog::getSaveFileName(&preview, QStringLiteral("Guardar como PDF"), QString(),
-                                                  QStringLiteral("PDF (*.pdf)"));
-      if (name.isEmpty()) return;
-      if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");
-      QPrinter pdfPrinter(QPrinter::HighResolution);
-      pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
-      pdfPrinter.setOutputFileName(name);
-      pdfPrinter.setPageLayout(printer->pageLayout());
-      pdfPrinter.setColorMode(printer->colorMode());
-      try {
-        paint(&pdfPrinter);
-      } catch (const std::exception& e) {
-        reportError(e, &preview);
-      }
-    });
-  }
-  preview.exec();
-  if (failure) std::rethrow_exception(failure);
-}
 
 }  // namespace tabulex

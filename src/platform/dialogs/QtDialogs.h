@@ -14,7 +14,6 @@ class QtDialogs : public Dialogs {
   QString openFileName(QWidget* parent, const QString& folder = QString()) override;
   SaveAnswer saveFileName(QWidget* parent, const SaveRequest& request) override;
   int execModal(QDialog* dialog) override;
-  void printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
   int showPreview(QDialog* preview, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
 };
 

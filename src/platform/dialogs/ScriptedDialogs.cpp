@@ -92,7 +92,7 @@ int ScriptedDialogs::execModal(QDialog* dialog) {
 
 int ScriptedDialogs::showPreview(QDialog* preview, QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
   if (previewWindowAnswers_.empty()) {
-    printPreview(preview->parentWidget(), printer, paint);
+    printToPdf(printer, paint);
     preview->setResult(QDialog::Rejected);
     return QDialog::Rejected;
   }
@@ -103,7 +103,7 @@ int ScriptedDialogs::showPreview(QDialog* preview, QPrinter* printer, const std:
   return result;
 }
 
-void ScriptedDialogs::printPreview(QWidget*, QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
+void ScriptedDialogs::printToPdf(QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
   if (!previewAnswers_.empty()) {
     auto setUp = std::move(previewAnswers_.front());
     previewAnswers_.pop_front();

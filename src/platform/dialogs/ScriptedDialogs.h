@@ -84,11 +84,11 @@ class ScriptedDialogs : public Dialogs {
   QString openFileName(QWidget* parent, const QString& folder = QString()) override;
   SaveAnswer saveFileName(QWidget* parent, const SaveRequest& request) override;
   int execModal(QDialog* dialog) override;
-  void printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
   int showPreview(QDialog* preview, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
 
  private:
   void record(Kind kind, const QString& text);
+  void printToPdf(QPrinter* printer, const std::function<void(QPrinter*)>& paint);
 
   std::deque<QString> openAnswers_;
   std::deque<bool> questionAnswers_;
