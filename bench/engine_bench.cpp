@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> passwords;
   std::string d1 = "09/01/2015", d2 = "12/31/2015", defaultFolder = "KBLM";
   int runs = 5;
-  bool warmOnly = false;
+  bool warmOnly = false, printOnly = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -129,14 +129,20 @@ int main(int argc, char** argv) {
     else if (a == "--hasta" && hasValue) d2 = args[++i];
     else if (a == "--default" && hasValue) defaultFolder = args[++i];
     else if (a == "--solo-caliente") warmOnly = true;
+    else if (a == "--sentencia") printOnly = true;
     else if (a == "--runs" && hasValue) runs = std::max(1, std::atoi(args[++i].c_str()));
     else positional.push_back(a);
   }
   if (positional.size() != 2) {
     std::fprintf(stderr,
                  "Uso: engine_bench CARPETA_ORIGEN CLAVE_PLANTEL [--password P] [--desde MM/DD/AAAA] "
-                 "[--hasta MM/DD/AAAA] [--runs N] [--default D] [--solo-caliente]\n");
+                 "[--hasta MM/DD/AAAA] [--runs N] [--default D] [--solo-caliente] [--sentencia]\n");
     return 2;
+  }
+  // The student query alone, for the comparison benchmark to run elsewhere.
+  if (printOnly) {
+    std::fputs(studentQuery(positional[1], d1, d2).c_str(), stdout);
+    return 0;
   }
   if (passwords.empty()) passwords.push_back("kelpav7");
   std::string folder = positional[0];

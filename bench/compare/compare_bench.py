@@ -28,27 +28,10 @@ INDEXES = [("Prospectos", "RegistroAlumno"), ("Alumnos", "Registro"), ("Autoriza
            ("Cursos", "Clave"), ("Especialidades", "Clave"), ("Areas", "Clave")]
 
 
-def tabulex_query(k, d1, d2):
-    return ("Select\nAlumnosCursos.registroAlumno\n,AlumnosCursos.Status\n,AlumnosCursos.CEscolaridad\n"
-            ",AlumnosCursos.Autorizacion\n,Alumnos.fnacimiento\n,(autorizaciones.Finicio-Alumnos.fnacimiento)/365 as Edad\n"
-            ",Alumnos.Sexo\n,autorizaciones.CCurso\n,autorizaciones.Finicio\n,autorizaciones.FFin\n,autorizaciones.TipoCurso\n"
-            ",Prospectos.beca\n,autorizaciones.NHoras\n,Cursos.Curso\n,especialidades.Especialidad\n"
-            ",Especialidades.Clave As ClaveEspecialidad\n,Areas.Area\n,\"" + k + "\" as plantel\n"
-            "From \"" + k + "\\AlumnosCursos\"\n"
-            "left join \"" + k + "\\Prospectos\" on Prospectos.RegistroAlumno = AlumnosCursos.RegistroAlumno\n"
-            "left join \"" + k + "\\Alumnos\" on Alumnos.Registro = AlumnosCursos.RegistroAlumno\n"
-            "left join \"" + k + "\\Autorizaciones\" on AlumnosCursos.Autorizacion=Autorizaciones.Autorizacion\n"
-            "left join \"" + k + "\\Cursos\" on Autorizaciones.CCurso=Cursos.Clave\n"
-            "left join \"" + k + "\\Especialidades\" on Cursos.CEspecialidad=Especialidades.Clave\n"
-            "left join \"" + k + "\\Areas\" on Especialidades.CArea=Areas.Clave\n"
-            "where\n"
-            "( ( (Autorizaciones.Finicio >='" + d1 + "') and (Autorizaciones.Finicio <='" + d2 + "') ) or "
-            "( (Autorizaciones.FFin >='" + d1 + "') and (Autorizaciones.FFin <='" + d2 + "') ) ) \n"
-            " and \n"
-            "( Autorizaciones.Estado in ( \"APARTADO\", \"ACTIVO\", \"TERMINADO\") )\n"
-            " and \n"
-            "( AlumnosCursos.Status in (\"ACREDITADO\", \"NO ACREDITADO\", \"BAJA\", \"CURSO\") )\n"
-            "Order by Autorizacion")
+def tabulex_query(engine_bench, k, d1, d2):
+    """The student query exactly as engine_bench runs it (dates MM/DD/YYYY)."""
+    return subprocess.run([engine_bench, ".", k, "--desde", d1, "--hasta", d2, "--sentencia"],
+                          check=True, capture_output=True, text=True).stdout
 
 
 def standard_query(k, d1, d2, edad):
@@ -171,7 +154,7 @@ def main():
 
     cases = [("ejemplo", args.desde, args.hasta), ("todas las fechas", "1900-01-01", "2100-12-31")]
     for name, d1, d2 in cases:
-        tq = tabulex_query(campus, us_date(d1), us_date(d2))
+        tq = tabulex_query(tools["engine_bench"], campus, us_date(d1), us_date(d2))
         sq = standard_query(campus, d1, d2, "(julianday(Autorizaciones.Finicio) - julianday(Alumnos.fnacimiento)) / 365")
         qfile = os.path.join(args.cache, "sqlite-query.sql")
         with open(qfile, "w") as f:
