@@ -56,13 +56,8 @@ class GraficasWindowTest : public ::testing::Test {
     QCoreApplication::setApplicationName(QStringLiteral("Tabulex"));
     dialogs.install();
     windowtest::buildCampus(db);
-    session.setSessionName(QStringLiteral("MiSesion"));
-    session.setActive(true);
-    session.AddPassword(QStringLiteral("kelpav7"));
-    window = std::make_unique<TFBase>(nullptr);
+    window = windowtest::resultsWindowOver(session, db);
     window->setWindowTitle(kCaption);
-    window->QAlumnos().setSessionName(QStringLiteral("MiSesion"));
-    window->QAlumnos().setDatabaseName(QString::fromStdString(db.folderWithSlash()));
     window->Memo1()->setPlainText(studentSql());
     window->SpeedButton4Click();
     window->show();

@@ -1,5 +1,10 @@
 #pragma once
+#include <memory>
+
+#include "Query.h"
+#include "Session.h"
 #include "SourceDbBuilder.h"
+#include "TFBase.h"
 
 namespace tabulex::windowtest {
 
@@ -29,6 +34,20 @@ inline void buildCampus(testsupport::SourceDbBuilder& db) {
       .addAlumnoCurso({"R3", "A2", "CURSO", 8, std::nullopt})
       .addAlumnoCurso({"R1", "A3", "ACREDITADO", 3, std::nullopt});
   db.write();
+}
+
+// The run's session "MiSesion" opened over `db` with the institute's password,
+// and a results window whose student query names it and the source folder, as
+// the filter window hands them over. A code page chosen on the session before
+// this call is kept.
+inline std::unique_ptr<TFBase> resultsWindowOver(data::Session& session, const testsupport::SourceDbBuilder& db) {
+  session.setSessionName(QStringLiteral("MiSesion"));
+  session.setActive(true);
+  session.AddPassword(QStringLiteral("kelpav7"));
+  auto window = std::make_unique<TFBase>(nullptr);
+  window->QAlumnos().setSessionName(QStringLiteral("MiSesion"));
+  window->QAlumnos().setDatabaseName(QString::fromStdString(db.folderWithSlash()));
+  return window;
 }
 
 }  // namespace tabulex::windowtest

@@ -35,13 +35,8 @@ class ReadNotesTest : public ::testing::Test {
     QCoreApplication::setApplicationName(QStringLiteral("Tabulex"));
     dialogs.install();
     buildCampus(db);
-    session.setSessionName(QStringLiteral("MiSesion"));
     session.setCodePage(0);
-    session.setActive(true);
-    session.AddPassword(QStringLiteral("kelpav7"));
-    window = std::make_unique<TFBase>(nullptr);
-    window->QAlumnos().setSessionName(QStringLiteral("MiSesion"));
-    window->QAlumnos().setDatabaseName(QString::fromStdString(db.folderWithSlash()));
+    window = resultsWindowOver(session, db);
     filter::FilterCriteria criteria;
     criteria.inscritos = false;
     criteria.desde = criteria.hasta = QDate(2015, 9, 1);

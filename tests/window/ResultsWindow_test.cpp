@@ -46,12 +46,7 @@ class ResultsWindowTest : public ::testing::Test {
     QCoreApplication::setApplicationName(QStringLiteral("Tabulex"));
     dialogs.install();
     buildCampus(db);
-    session.setSessionName(QStringLiteral("MiSesion"));
-    session.setActive(true);
-    session.AddPassword(QStringLiteral("kelpav7"));
-    window = std::make_unique<TFBase>(nullptr);
-    window->QAlumnos().setSessionName(QStringLiteral("MiSesion"));
-    window->QAlumnos().setDatabaseName(QString::fromStdString(db.folderWithSlash()));
+    window = resultsWindowOver(session, db);
   }
 
   void run(const QString& sql) {
