@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "CpuClock.h"
 #include "ChartFactory.h"
 #include "ChartModelBuilder.h"
 #include "ChartPicture.h"
@@ -21,12 +22,6 @@
 using namespace tabulex;
 
 namespace {
-
-double cpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 double medianMs(const std::function<void()>& f) {
   std::vector<double> runs;

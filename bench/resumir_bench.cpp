@@ -12,6 +12,7 @@
 #include <ctime>
 #include <vector>
 
+#include "CpuClock.h"
 #include "FilterText.h"
 #include "FormatSettings.h"
 #include "Query.h"
@@ -22,12 +23,6 @@
 using namespace tabulex;
 
 namespace {
-
-double cpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "CpuClock.h"
 #include "Dataset.h"
 #include "MemTable.h"
 #include "SummaryRun.h"
@@ -20,12 +21,6 @@
 using namespace tabulex;
 
 namespace {
-
-double cpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 constexpr int kRecords = 1000000;
 constexpr int kAuthorizations = 20000;
