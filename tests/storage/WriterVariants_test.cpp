@@ -11,7 +11,7 @@
 #include "ParadoxReader.h"
 #include "ParadoxWriter.h"
 #include "PatchedTable.h"
-#include "PxlibCrypt.h"
+#include "ParadoxCipher.h"
 #include "TempDir.h"
 
 extern "C" {

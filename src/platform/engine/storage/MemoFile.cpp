@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "Bytes.h"
-#include "PxlibCrypt.h"
+#include "ParadoxCipher.h"
 #include "SystemFile.h"
 #include "Table.h"
 #include "Utf8Path.h"

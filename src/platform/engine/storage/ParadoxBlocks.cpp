@@ -1,7 +1,7 @@
 #include "ParadoxBlocks.h"
 
 #include "Bytes.h"
-#include "PxlibCrypt.h"
+#include "ParadoxCipher.h"
 
 namespace tabulex::engine {
 

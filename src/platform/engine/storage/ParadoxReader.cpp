@@ -14,7 +14,7 @@
 #include "ParadoxBlocks.h"
 #include "ParadoxDecoder.h"
 #include "ParadoxHeader.h"
-#include "PxlibCrypt.h"
+#include "ParadoxCipher.h"
 #include "SystemErrorText.h"
 #include "SystemFile.h"
 #include "Utf8Path.h"

@@ -1,4 +1,4 @@
-#include "PxlibCrypt.h"
+#include "ParadoxCipher.h"
 
 // pxlib exports these without declaring them in its header.
 extern "C" {
@@ -6,6 +6,9 @@ long px_passwd_checksum(const char* password);
 void px_decrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long encryption,
                          unsigned long blocksize, unsigned long blockno);
 void px_decrypt_mb_block(unsigned char* src, unsigned char* dest, unsigned long encryption, unsigned long size);
+void px_encrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long encryption,
+                         unsigned long blocksize, unsigned long blockno);
+void px_encrypt_mb_block(unsigned char* src, unsigned char* dest, unsigned long encryption, unsigned long size);
 }
 
 namespace tabulex::engine::pxcrypt {
@@ -33,6 +36,15 @@ void decryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize
 
 void decryptMbBlock(std::uint8_t* data, std::uint32_t encryption, std::size_t size) {
   px_decrypt_mb_block(data, data, encryption, static_cast<unsigned long>(size));
+}
+
+void encryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber) {
+  px_encrypt_db_block(block, block, encryption, static_cast<unsigned long>(blockSize),
+                      static_cast<unsigned long>(blockNumber));
+}
+
+void encryptMbBlock(std::uint8_t* data, std::uint32_t encryption, std::size_t size) {
+  px_encrypt_mb_block(data, data, encryption, static_cast<unsigned long>(size));
 }
 
 }  // namespace tabulex::engine::pxcrypt

@@ -13,5 +13,8 @@ bool passwordMatches(const std::string& password, std::uint32_t encryption);
 void decryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber);
 // Deciphers memo-file (.MB) bytes in place, in 256-byte units from a chunk start.
 void decryptMbBlock(std::uint8_t* data, std::uint32_t encryption, std::size_t size);
+// The reverse of the two above, for the table writer.
+void encryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber);
+void encryptMbBlock(std::uint8_t* data, std::uint32_t encryption, std::size_t size);
 
 }  // namespace tabulex::engine::pxcrypt
