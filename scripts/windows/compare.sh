@@ -1,7 +1,8 @@
 # compare_outputs: the Windows programs (from the staged program folder, under Wine) and the Linux
 # ones give the same bytes: the demo database each writes, tabulex-sql's output, messages and
 # status for every statement of the engine's cases (over the cases' own tables and over the demo
-# database), and tabulex-report's files of every type (time stamps inside the XLSX aside).
+# database; messages compared without Windows' carriage returns), and tabulex-report's files of
+# every type (time stamps inside the XLSX aside).
 # Differences are listed and stop the script. Sourced by scripts/windows.sh.
 SAME=$WIN_BUILD/same
 run_win() { TABULEX_WINE_BARE=1 "$ROOT/scripts/wine-run.sh" "$WINEPREFIX_DIR" "$@"; }
@@ -34,10 +35,10 @@ compare_demo() {
   fi
 }
 
-# sql_run SIDE DIR NAME FOLDER ARGS-FILE SQL-FILE: one statement on one system, its standard
+# sql_run SIDE NAME FOLDER ARGS-FILE SQL-FILE: one statement on one system, its standard
 # output, standard error and status kept under $SAME/sql/SIDE/.
 sql_run() {
-  local side=$1 dir=$2 name=$3 folder=$4 argsfile=$5 sqlfile=$6 out=$SAME/sql/$1/$3
+  local side=$1 name=$2 folder=$3 argsfile=$4 sqlfile=$5 out=$SAME/sql/$1/$2
   local args=() p first=1
   while IFS= read -r p; do
     if [ $first -eq 1 ]; then first=0; continue; fi
@@ -48,22 +49,25 @@ sql_run() {
   if [ "$side" = linux ]; then
     "${LINUX_ENV[@]}" "$ROOT/build/tools/sql/tabulex-sql" "$folder" "${args[@]}" <"$sqlfile" >"$out.out" 2>"$out.err" || status=$?
   else
-    run_win "$STAGE/tabulex-sql.exe" "$folder" "${args[@]}" <"$sqlfile" >"$out.out" 2>"$out.err" || status=$?
+    run_win "$STAGE/tabulex-sql.exe" "$folder" "${args[@]}" <"$sqlfile" >"$out.out" 2>"$out.err.crlf" || status=$?
+    # Messages on standard error end their lines the Windows way (text mode); the results on
+    # standard output are binary and compared as they are.
+    tr -d '\r' <"$out.err.crlf" >"$out.err" && rm "$out.err.crlf"
   fi
   echo $status >"$out.status"
 }
 
 compare_sql() {
   "$ROOT/build/tests/engine/engine_case_dump" "$SAME/cases" >/dev/null
-  local sqlfile name case folder n=0 rows=0
+  local sqlfile name case folder side n=0 rows=0
   for sqlfile in "$SAME"/cases/*.statements/*.sql; do
     case=$(basename "$(dirname "$sqlfile")" .statements)
     name=$case/$(basename "$sqlfile" .sql)
     folder=$SAME/cases/$case/$(head -n1 "${sqlfile%.sql}.args")
     for side in linux windows; do
-      sql_run $side "$SAME" "$name" "$folder" "${sqlfile%.sql}.args" "$sqlfile"
+      sql_run $side "$name" "$folder" "${sqlfile%.sql}.args" "$sqlfile"
       # The same statement over the demo database: mostly tables it lacks, so the messages.
-      sql_run $side "$SAME" "$name-demo" "$SAME/demo-linux" "${sqlfile%.sql}.args" "$sqlfile"
+      sql_run $side "$name-demo" "$SAME/demo-linux" "${sqlfile%.sql}.args" "$sqlfile"
     done
     n=$((n + 2))
   done
