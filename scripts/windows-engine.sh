@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Compiles the engine library for 64-bit Windows with MinGW-w64 into build-windows-engine/, so
 # that the reader and the SQL stay portable; scripts/test.sh runs it after the Linux suite.
-# Linking tabulex-sql.exe and running the engine tests under Wine waits for pxlib on Windows
-# (docs/windows.md).
+# The engine needs no pxlib (its Paradox cipher is its own); linking tabulex-sql.exe and running
+# the engine tests under Wine is described in docs/windows.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${WINDOWS_ENGINE_BUILD_DIR:-build-windows-engine}
