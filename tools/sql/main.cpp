@@ -22,10 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "CodePageSetting.h"
 #include "Engine.h"
 #include "EngineError.h"
-#include "PasswordSetting.h"
+#include "EngineSettings.h"
 #include "SystemErrorText.h"
 #include "sql/ResultTextFormatter.h"
 
@@ -67,7 +66,9 @@ void onInterrupt(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit fails instead of killing the run
+#endif
   std::signal(SIGINT, &onInterrupt);
   std::signal(SIGTERM, &onInterrupt);
   std::vector<std::string> positional;
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
       passwords.emplace_back(argv[++i]);
     } else if (arg == "--codepage") {
       if (i + 1 >= argc) return usage();
-      codePage = tabulex::CodePageSetting::parse(QString::fromLocal8Bit(argv[++i]));
+      codePage = tabulex::settings::parseCodePage(argv[++i]);
       if (codePage <= 0) {
         std::cerr << "La opción --codepage espera una página de códigos conocida (437, 850, 1252...), no \""
                   << argv[i] << "\"\n";
@@ -103,8 +104,11 @@ int main(int argc, char** argv) {
     statement.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
   try {
-    if (passwords.empty()) passwords.push_back(tabulex::PasswordSetting::password().toStdString());
-    if (codePage < 0) codePage = tabulex::CodePageSetting::codePage();
+    if (passwords.empty() || codePage < 0) {
+      const tabulex::settings::EngineSettings settings;
+      if (passwords.empty()) passwords.push_back(settings.password());
+      if (codePage < 0) codePage = settings.codePage();
+    }
     const tabulex::engine::Engine engine;
     engine.catalog().setCodePage(codePage);
     const auto result = engine.execute(folder, statement, passwords);
