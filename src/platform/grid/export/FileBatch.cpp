@@ -11,6 +11,7 @@
 
 #include "AtomicFile.h"
 #include "FileCreationError.h"
+#include "InterruptCleanup.h"
 #include "TemporaryFiles.h"
 
 namespace tabulex {
@@ -70,6 +71,8 @@ void FileBatch::commit() {
     return;
   }
   const SignalsHeld held;
+  // Other threads take signals too: they wait for the last file as well.
+  const InterruptCleanup::Hold hold;
   renameAll();
 }
 

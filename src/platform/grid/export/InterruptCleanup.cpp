@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include "TemporaryFiles.h"
 
@@ -25,7 +26,14 @@ struct Summary {
 };
 Summary summaries[2];
 std::atomic<int> activeSummary{0};
+std::mutex summaryWriters;
 timespec started{};
+
+// The Holds alive; -1 once an interruption has begun to end the process.
+std::atomic<int> holds{0};
+// A signal that came while Holds were alive; the last Hold to end acts on it.
+std::atomic<int> pendingSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler uses the hold counters");
 
 void put(char* to, size_t& length, const QByteArray& text) {
   length = std::min(static_cast<size_t>(text.size()), kPart);
@@ -42,7 +50,7 @@ void writeAll(const char* data, size_t size) {
 }
 
 // Only async-signal-safe calls from here on.
-void onInterrupt(int signal) {
+[[noreturn]] void finish(int signal) {
   TemporaryFiles::unlinkAll();
   const Summary& s = summaries[activeSummary.load()];
   timespec now{};
@@ -65,6 +73,20 @@ void onInterrupt(int signal) {
   ::_exit(128 + signal);
 }
 
+// Ends the process unless a Hold is alive, when the signal is left for the
+// last Hold to act on.
+bool claimEnd() {
+  int none = 0;
+  return holds.compare_exchange_strong(none, -1);
+}
+
+void onInterrupt(int signal) {
+  if (claimEnd()) finish(signal);
+  pendingSignal.store(signal);
+  // The last Hold may have ended between the two steps, without seeing it.
+  if (claimEnd()) finish(signal);
+}
+
 }  // namespace
 
 void InterruptCleanup::install() {
@@ -80,10 +102,32 @@ void InterruptCleanup::install() {
 }
 
 void InterruptCleanup::setSummary(const QByteArray& before, const QByteArray& after) {
+  // The handler never reads the copy being written: it cannot run its
+  // cleanup while this Hold lives, and writers take turns.
+  const Hold hold;
+  const std::lock_guard<std::mutex> lock(summaryWriters);
   const int next = 1 - activeSummary.load();
   put(summaries[next].before, summaries[next].beforeLength, before);
   put(summaries[next].after, summaries[next].afterLength, after);
   activeSummary.store(next);
+}
+
+InterruptCleanup::Hold::Hold() {
+  int alive = holds.load();
+  for (;;) {
+    // An interruption is ending the process on another thread: wait for it.
+    while (alive < 0) {
+      ::pause();
+      alive = holds.load();
+    }
+    if (holds.compare_exchange_weak(alive, alive + 1)) return;
+  }
+}
+
+InterruptCleanup::Hold::~Hold() {
+  if (holds.fetch_sub(1) != 1) return;
+  const int signal = pendingSignal.load();
+  if (signal != 0 && claimEnd()) finish(signal);
 }
 
 }  // namespace tabulex

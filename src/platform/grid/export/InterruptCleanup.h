@@ -14,7 +14,21 @@ class InterruptCleanup {
 
   // The summary line: `before`, the seconds since install() with one
   // decimal, `after` and a line break (UTF-8). Cut to about 1 KB.
+  // Safe from any thread: setters are serialized and an interruption never
+  // prints a summary halfway set.
   static void setSummary(const QByteArray& before, const QByteArray& after);
+
+  // While a Hold lives on any thread, an interruption waits: its cleanup
+  // and exit happen when the last Hold ends. Files that several threads
+  // put in place (a campus's files each) are so never left half moved by a
+  // signal that another thread takes. Nests and overlaps freely.
+  class Hold {
+   public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+  };
 };
 
 }  // namespace tabulex
