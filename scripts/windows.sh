@@ -117,19 +117,6 @@ build_qt() {
   nice -n 19 cmake --build "$b" -j"$JOBS"
   cmake --install "$b"
 
-  # SVG export and the charts build on the base; their own CMake comes from the new prefix.
-  local mod
-  for mod in qt6-svg qt6-charts; do
-    src=$(fetch_source "$mod")
-    b=$CACHE/build/$mod
-    if [ ! -f "$b/build.ninja" ]; then
-      cmake -S "$src" -B "$b" "${common[@]}" \
-        -DCMAKE_TOOLCHAIN_FILE="$QT_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_PREFIX_PATH="$QT_PREFIX"
-    fi
-    nice -n 19 cmake --build "$b" -j"$JOBS"
-    cmake --install "$b"
-  done
   echo "$want" > "$stamp"
   log "Qt $ver para Windows listo"
 }

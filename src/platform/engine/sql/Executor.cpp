@@ -6,6 +6,7 @@
 
 #include "Evaluator.h"
 #include "HashJoin.h"
+#include "KeyMapBuilder.h"
 #include "Sorter.h"
 
 namespace tabulex::engine::sql {
@@ -122,6 +123,8 @@ std::shared_ptr<ResultSet> Executor::run() const {
   // Each WHERE part runs as soon as its tables are there: joins never drop a
   // left row, so filtering early gives the same rows with less work.
   filter(rows, 0);
+  // The joins' large text key maps, built side by side before the joins use them.
+  if (keyMaps_) prepareKeyMaps(select_, *keyMaps_);
   std::vector<bool> prefiltered(select_.tables.size(), false);
   prefilter(rows, 0, prefiltered);
   for (const BoundJoin& join : select_.joins) {
