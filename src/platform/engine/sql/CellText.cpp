@@ -1,8 +1,10 @@
 #include "CellText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "CellFormat.h"
 
@@ -18,6 +20,68 @@ inline void twoDigits(char* p, unsigned v) {
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 }  // namespace
 
+namespace {
+// 10^0 .. 10^22, every one exact in a double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// "%.15g" of a finite a, 1e-4 <= a < 1e15, when it prints in fixed notation:
+// the 15 significant digits come from a * 10^k taken exactly (the product
+// plus its rounding error, through fma) and rounded half to even as printf
+// does. False when the value's exponent leaves that range.
+bool writeFixedFifteen(char*& p, double a) {
+  int e = 0;  // the decimal exponent: 10^e <= a < 10^(e+1), corrected below
+  if (a >= 1) {
+    while (e < 14 && a >= kPowersOfTen[e + 1]) ++e;
+  } else {
+    e = -1;
+    while (e > -4 && a * kPowersOfTen[-e] < 1) --e;
+  }
+  for (int tries = 0; tries < 4; ++tries) {
+    if (e < -4 || e > 14) return false;
+    const double scale = kPowersOfTen[14 - e];
+    const double product = a * scale;
+    const double error = std::fma(a, scale, -product);  // a * scale == product + error exactly
+    double n = std::nearbyint(product);
+    const double rest = product - n;  // exact: both within a factor of two
+    if (rest == 0.5 && error > 0) n += 1;
+    if (rest == -0.5 && error < 0) n -= 1;
+    if (n < 1e14) {
+      --e;
+      continue;
+    }
+    if (n >= 1e15) {
+      ++e;
+      continue;
+    }
+    char digits[16];
+    std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(n));
+    int length = 15;
+    while (length > 1 && digits[length - 1] == '0') --length;
+    if (e >= 0) {
+      const int whole = e + 1;
+      const int shown = std::min(length, whole);
+      std::memcpy(p, digits, static_cast<std::size_t>(shown));
+      p += shown;
+      for (int z = shown; z < whole; ++z) *p++ = '0';
+      if (length > whole) {
+        *p++ = '.';
+        std::memcpy(p, digits + whole, static_cast<std::size_t>(length - whole));
+        p += length - whole;
+      }
+    } else {
+      *p++ = '0';
+      *p++ = '.';
+      for (int z = -1; z > e; --z) *p++ = '0';
+      std::memcpy(p, digits, static_cast<std::size_t>(length));
+      p += length;
+    }
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 char* writeInteger(char* p, std::int64_t value) { return std::to_chars(p, p + 24, value).ptr; }
 
 char* writeFloat(char* p, double v) {
@@ -25,7 +89,14 @@ char* writeFloat(char* p, double v) {
   // "%.15g": the integer conversion is the cheap way to the same text.
   if (std::fabs(v) < 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v)))
     return std::to_chars(p, p + 24, static_cast<long long>(v)).ptr;
-  // to_chars with a precision is defined as printf's conversion.
+  const double a = std::fabs(v);
+  if (a >= 1e-4 && a < 1e15) {
+    char* q = p;
+    if (std::signbit(v)) *q++ = '-';
+    if (writeFixedFifteen(q, a)) return q;
+  }
+  // to_chars with a precision is defined as printf's conversion (and slow:
+  // it works on the exact binary value digit by digit).
   return std::to_chars(p, p + kMaxCellFormat, v, std::chars_format::general, 15).ptr;
 }
 

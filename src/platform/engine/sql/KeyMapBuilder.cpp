@@ -4,11 +4,30 @@
 #include <atomic>
 #include <system_error>
 #include <thread>
+#include <string>
 #include <vector>
 
 #include "TextIndex.h"
 
 namespace tabulex::engine::sql {
+
+namespace {
+// How far ahead a dictionary walk asks for the slots it will probe: the
+// slots of a few hundred thousand keys are far apart in memory, and waiting
+// for each one in turn is most of the work.
+constexpr std::size_t kAhead = 16;
+
+// Calls visit(k, hash) for every entry k of `dictionary`, in order.
+template <typename Visit>
+void walk(const std::vector<std::string>& dictionary, const TextIndex& ids, Visit visit) {
+  std::vector<std::uint64_t> hashes(dictionary.size());
+  for (std::size_t k = 0; k < dictionary.size(); ++k) hashes[k] = TextIndex::hash(dictionary[k]);
+  for (std::size_t k = 0; k < dictionary.size(); ++k) {
+    if (k + kAhead < hashes.size()) ids.prefetch(hashes[k + kAhead]);
+    visit(k, hashes[k]);
+  }
+}
+}  // namespace
 
 std::shared_ptr<const KeyMap> buildKeyMap(const Column& left, const Column& right) {
   // Number the joined table's distinct key texts once, then map each entry
@@ -17,11 +36,11 @@ std::shared_ptr<const KeyMap> buildKeyMap(const Column& left, const Column& righ
   const auto& rightDict = right.dictionary();
   TextIndex ids(rightDict.size());
   map->rightIds.resize(rightDict.size());
-  for (std::size_t k = 0; k < rightDict.size(); ++k) map->rightIds[k] = ids.insert(rightDict[k]);
+  walk(rightDict, ids, [&](std::size_t k, std::uint64_t h) { map->rightIds[k] = ids.insert(rightDict[k], h); });
   map->distinct = ids.size();
   const auto& leftDict = left.dictionary();
   map->leftIds.resize(leftDict.size());
-  for (std::size_t k = 0; k < leftDict.size(); ++k) map->leftIds[k] = ids.find(leftDict[k]);
+  walk(leftDict, ids, [&](std::size_t k, std::uint64_t h) { map->leftIds[k] = ids.find(leftDict[k], h); });
   return map;
 }
 
