@@ -18,6 +18,7 @@
 #include "FolderSnapshot.h"
 #include "GridExport.h"
 #include "InterruptCleanup.h"
+#include "InterruptsHeld.h"
 #include "StaleTemporaries.h"
 #include "XmlStylesheet.h"
 
@@ -318,7 +319,7 @@ TEST_F(WholeOrNone, AnInterruptionWaitsForAHoldOnAnotherThread) {
       sigaddset(&set, SIGTERM);
       pthread_sigmask(SIG_BLOCK, &set, nullptr);
       std::thread mover([&] {
-        const InterruptCleanup::Hold hold;
+        const InterruptsHeld held;
         (void)!::write(fromChild[1], "h", 1);
         char go;
         (void)!::read(toChild[0], &go, 1);

@@ -5,7 +5,7 @@
 
 #include "FileBatch.h"
 #include "FilterText.h"
-#include "InterruptCleanup.h"
+#include "InterruptsHeld.h"
 #include "MemTable.h"
 #include "Query.h"
 #include "ReportFiles.h"
@@ -83,7 +83,7 @@ CampusResult CampusReport::runOrThrow(const QString& plantel, const QStringList&
     if (options_.graficas)
       result.files << ReportCharts::writePictures(output_, plantel, ChartWorkbook::models(tables), built.descripcion);
     // The files and the word that they are written go together.
-    const InterruptCleanup::Hold hold;
+    const InterruptsHeld held;
     campusFiles.commit();
     if (written) written(plantel);
   }

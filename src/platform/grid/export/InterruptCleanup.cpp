@@ -1,15 +1,22 @@
 #include "InterruptCleanup.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 
+#include "FileCalls.h"
+#include "InterruptsHeld.h"
 #include "TemporaryFiles.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace tabulex {
 
@@ -26,36 +33,32 @@ struct Summary {
 };
 Summary summaries[2];
 std::atomic<int> activeSummary{0};
+std::chrono::steady_clock::time_point started;
 std::mutex summaryWriters;
-timespec started{};
 
-// The Holds alive; -1 once an interruption has begun to end the process.
+#ifndef _WIN32
+// The InterruptsHeld alive on every thread; -1 once an interruption has
+// begun to end the process.
 std::atomic<int> holds{0};
-// A signal that came while Holds were alive; the last Hold to end acts on it.
+// A signal that came while some were alive; the last to end acts on it.
 std::atomic<int> pendingSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler uses the hold counters");
+#endif
 
 void put(char* to, size_t& length, const QByteArray& text) {
   length = std::min(static_cast<size_t>(text.size()), kPart);
   std::memcpy(to, text.constData(), length);
 }
 
-void writeAll(const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(STDERR_FILENO, data, size);
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-}
+void writeAll(const char* data, size_t size) { filecalls::writeErrorFromHandler(data, size); }
 
-// Only async-signal-safe calls from here on.
+// Only async-signal-safe calls from here on (the steady clock reads
+// clock_gettime).
 [[noreturn]] void finish(int signal) {
   TemporaryFiles::unlinkAll();
   const Summary& s = summaries[activeSummary.load()];
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  long long tenths = (now.tv_sec - started.tv_sec) * 10LL + (now.tv_nsec - started.tv_nsec) / 100000000LL;
+  long long tenths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count() / 100;
   if (tenths < 0) tenths = 0;
   char digits[32];
   int at = sizeof digits;
@@ -70,27 +73,41 @@ void writeAll(const char* data, size_t size) {
   writeAll(digits + at, sizeof digits - static_cast<size_t>(at));
   writeAll(s.after, s.afterLength);
   writeAll("\n", 1);
-  ::_exit(128 + signal);
+  std::_Exit(128 + signal);
 }
 
-// Ends the process unless a Hold is alive, when the signal is left for the
-// last Hold to act on.
+#ifdef _WIN32
+// Ctrl+C and Ctrl+Break end the run as SIGINT does on Linux; closing the
+// console window, logging off or shutting down as SIGTERM. The handler runs
+// on a thread of its own while the program goes on: it waits for the steps
+// that hold interruptions back, and the program never gets them back.
+BOOL WINAPI onConsoleEvent(DWORD event) {
+  InterruptsHeld::holdForGood();
+  finish(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? SIGINT : SIGTERM);
+}
+#else
 bool claimEnd() {
   int none = 0;
   return holds.compare_exchange_strong(none, -1);
 }
 
+// Ends the process unless a thread holds interruptions back; then the last
+// holder does, when it ends.
 void onInterrupt(int signal) {
   if (claimEnd()) finish(signal);
   pendingSignal.store(signal);
-  // The last Hold may have ended between the two steps, without seeing it.
+  // The last holder may have ended between the two steps, without seeing it.
   if (claimEnd()) finish(signal);
 }
+#endif
 
 }  // namespace
 
 void InterruptCleanup::install() {
-  clock_gettime(CLOCK_MONOTONIC, &started);
+  started = std::chrono::steady_clock::now();
+#ifdef _WIN32
+  SetConsoleCtrlHandler(&onConsoleEvent, TRUE);
+#else
   struct sigaction action {};
   action.sa_handler = &onInterrupt;
   sigemptyset(&action.sa_mask);
@@ -99,12 +116,13 @@ void InterruptCleanup::install() {
   sigaddset(&action.sa_mask, SIGTERM);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+#endif
 }
 
 void InterruptCleanup::setSummary(const QByteArray& before, const QByteArray& after) {
-  // The handler never reads the copy being written: it cannot run its
-  // cleanup while this Hold lives, and writers take turns.
-  const Hold hold;
+  // The handler never reads the copy being written: it waits while this is
+  // held, and writers on several threads take turns.
+  const InterruptsHeld held;
   const std::lock_guard<std::mutex> lock(summaryWriters);
   const int next = 1 - activeSummary.load();
   put(summaries[next].before, summaries[next].beforeLength, before);
@@ -112,7 +130,8 @@ void InterruptCleanup::setSummary(const QByteArray& before, const QByteArray& af
   activeSummary.store(next);
 }
 
-InterruptCleanup::Hold::Hold() {
+#ifndef _WIN32
+void InterruptCleanup::beginHold() {
   int alive = holds.load();
   for (;;) {
     // An interruption is ending the process on another thread: wait for it.
@@ -124,10 +143,11 @@ InterruptCleanup::Hold::Hold() {
   }
 }
 
-InterruptCleanup::Hold::~Hold() {
+void InterruptCleanup::endHold() {
   if (holds.fetch_sub(1) != 1) return;
   const int signal = pendingSignal.load();
   if (signal != 0 && claimEnd()) finish(signal);
 }
+#endif
 
 }  // namespace tabulex

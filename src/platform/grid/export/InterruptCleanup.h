@@ -18,17 +18,14 @@ class InterruptCleanup {
   // prints a summary halfway set.
   static void setSummary(const QByteArray& before, const QByteArray& after);
 
-  // While a Hold lives on any thread, an interruption waits: its cleanup
-  // and exit happen when the last Hold ends. Files that several threads
-  // put in place (a campus's files each) are so never left half moved by a
-  // signal that another thread takes. Nests and overlaps freely.
-  class Hold {
-   public:
-    Hold();
-    ~Hold();
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-  };
+ private:
+#ifndef _WIN32
+  friend class InterruptsHeld;
+  // Every thread's InterruptsHeld counted: a signal that another thread
+  // takes waits for the last one to end, which then ends the process.
+  static void beginHold();
+  static void endHold();
+#endif
 };
 
 }  // namespace tabulex
