@@ -7,14 +7,16 @@
 # into ~/.cache/tabulex-deb (TABULEX_DEB_CACHE) and copied afresh for every run, so no earlier run
 # leaves anything behind. Inside it: apt-get install ./PAQUETE.deb, tabulex-report --ayuda, a
 # report and tabulex-sql over the demo database (written here by build/tools/demo/tabulex-demo),
-# the window program for a few seconds on the offscreen platform, man tabulex-sql, and
-# apt-get remove. Needs root (chroot, mount) and Debian's archive; not part of CI.
+# the window program for a few seconds on the offscreen platform and on Xvfb (a screenshot, by
+# default ~/.cache/tabulex-deb/tabulex-window.png), man tabulex-sql, and apt-get remove.
+# Needs root (chroot, mount) and Debian's archive; not part of CI.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 CACHE=${TABULEX_DEB_CACHE:-$HOME/.cache/tabulex-deb}
 MIRROR=${TABULEX_DEB_MIRROR:-http://deb.debian.org/debian}
 SUITE=$(. /etc/os-release && echo "$VERSION_CODENAME")
 DEMO=build/tools/demo/tabulex-demo
+SHOT=${TABULEX_DEB_SHOT:-$CACHE/tabulex-window.png}
 
 log() { printf '[deb-check %(%H:%M:%S)T] %s\n' -1 "$*"; }
 fail() { log "FALLO: $*"; exit 1; }
@@ -23,9 +25,9 @@ fail() { log "FALLO: $*"; exit 1; }
 deb=${1:-$(ls build/tabulex_*_amd64.deb 2>/dev/null | head -n1)}
 [ -f "$deb" ] || fail "no hay paquete: scripts/deb.sh lo construye"
 [ -x "$DEMO" ] || fail "no hay $DEMO: scripts/build.sh lo construye"
-if ! command -v debootstrap >/dev/null; then
+if ! command -v debootstrap >/dev/null || ! command -v convert >/dev/null; then
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap imagemagick
 fi
 
 base=$CACHE/$SUITE
@@ -81,8 +83,9 @@ grep -q '^Uso: tabulex-report' "$work/ayuda" || fail "tabulex-report --ayuda no 
 
 log "tabulex-report sobre la base de demostración"
 in_root tabulex-report --origen /tmp/demo --todos --desde 01/01/2000 --hasta 31/12/2030 \
-  --salida /tmp/informe --graficas || fail "tabulex-report --todos"
-ls "$root/tmp/informe"
+  --salida /tmp/informe --graficas 2>"$work/report.err" || { cat "$work/report.err"; fail "tabulex-report --todos"; }
+tail -n 1 "$work/report.err"
+ls "$root/tmp/informe" | grep -v Grafica
 ls "$root/tmp/informe"/*.xlsx >/dev/null 2>&1 || fail "tabulex-report no escribió libros xlsx"
 
 log "tabulex-sql sobre la base de demostración"
@@ -101,6 +104,18 @@ set -e
 cat "$work/gui"
 # 124: still running when timeout stopped it, which is what a started window program does.
 [ "$rc" -eq 124 ] || fail "tabulex terminó con $rc antes de 5 s"
+
+# What a user sees: the window on a virtual X screen (xcb, Qt's usual platform), with Wine's
+# Tahoma (fonts-wine, recommended by the package), photographed to $SHOT.
+log "tabulex en Xvfb: captura en $SHOT"
+in_root apt-get install -y -q --no-install-recommends xvfb xauth x11-apps fonts-wine \
+  >"$work/xvfb.log" || { cat "$work/xvfb.log"; fail "apt-get install xvfb"; }
+in_root xvfb-run -a -s '-screen 0 1024x768x24' sh -c \
+  'tabulex & pid=$!; sleep 6; xwd -root -silent >/tmp/tabulex.xwd; kill $pid; wait $pid; true' \
+  >"$work/xvfb-run.log" 2>&1 || { cat "$work/xvfb-run.log"; fail "tabulex en Xvfb"; }
+cat "$work/xvfb-run.log"
+mkdir -p "$(dirname "$SHOT")"
+convert "xwd:$root/tmp/tabulex.xwd" "$SHOT" || fail "no se pudo convertir la captura"
 
 # A minimal root has no man-db; it comes after the package so the list above stays the package's.
 log "man tabulex-sql (con man-db)"
