@@ -225,7 +225,8 @@ TEST(ChartLayoutTest, CategoriesStandUprightWhenThereAreMoreThanTen) {
       EXPECT_EQ(labels[c]->rotation, n > 10 ? -90 : 0) << n;
       // Each name under its own bar.
       const QRectF bar = find(scene, ChartItem::Bar, 0, c)->rect;
-      EXPECT_NEAR(n > 10 ? labels[c]->at.x() : labels[c]->at.x(), bar.center().x(), n > 10 ? 8 : 1e-6);
+      // Upright names stand with their glyphs' middle on the bar's middle.
+      EXPECT_NEAR(labels[c]->at.x(), bar.center().x(), n > 10 ? 8 : 1e-6);
       EXPECT_GT(labels[c]->at.y(), bar.bottom());
     }
   }
@@ -276,9 +277,13 @@ TEST(ChartLayoutTest, EveryShapeStaysInsideThePicture) {
       for (const ChartItem& item : scene.items) {
         if (item.kind == ChartItem::Rect) {
           EXPECT_TRUE(std::isfinite(item.rect.x()) && std::isfinite(item.rect.height()));
-          if (size.width() >= 1000) EXPECT_TRUE(picture.contains(item.rect)) << item.role;
+          if (size.width() >= 1000) {
+            EXPECT_TRUE(picture.contains(item.rect)) << item.role;
+          }
         }
-        if (item.kind == ChartItem::Text && size.width() >= 1000) EXPECT_TRUE(picture.contains(item.at)) << item.role;
+        if (item.kind == ChartItem::Text && size.width() >= 1000) {
+          EXPECT_TRUE(picture.contains(item.at)) << item.role;
+        }
       }
     }
   }

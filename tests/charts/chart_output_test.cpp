@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 #include "ChartFileWriter.h"
 #include "ChartLayout.h"
@@ -106,6 +107,7 @@ TEST(ChartOutputTest, TheSvgReadByAnotherParserHoldsEveryShapeAndText) {
   awkward.name = QStringLiteral("Alumnos <por> \"tipo\" & servicio ]]>");
   awkward.categories[0] = QStringLiteral("<A&'B'>");
   awkward.series[1].name = QStringLiteral("Hombres & otros");
+  awkward.categories[1] = QStringLiteral("CAE\x07");  // a control character XML cannot hold: left out
   models.push_back(awkward);
   for (const ChartModel& m : models) {
     SCOPED_TRACE(m.name.toStdString());
@@ -119,13 +121,13 @@ TEST(ChartOutputTest, TheSvgReadByAnotherParserHoldsEveryShapeAndText) {
     EXPECT_EQ(svg["width"].toString(), "1100");
     EXPECT_EQ(svg["viewBox"].toString(), "0 0 1000 636.36");
     EXPECT_EQ(svg["title"].toString(), m.name);
-    EXPECT_EQ(svg["desc"].toString(), ChartLayout::describe(m));
+    EXPECT_EQ(svg["desc"].toString(), ChartLayout::describe(m).remove(QChar(7)));
 
     const ChartScene scene = picture.scene(QSizeF(ChartPicture::kDefaultSize));
     QStringList expectedTexts, texts;
     int rects = 0, hatched = 0;
     for (const ChartItem& item : scene.items) {
-      if (item.kind == ChartItem::Text) expectedTexts << item.text;
+      if (item.kind == ChartItem::Text) expectedTexts << QString(item.text).remove(QChar(7));
       if (item.kind == ChartItem::Rect) ++rects;
       if (item.kind == ChartItem::Rect && item.hatch != ChartItem::Solid) ++hatched;
     }
@@ -208,6 +210,30 @@ TEST(ChartOutputTest, ThePngAndTheSvgDrawnByLibrsvgShowTheSameBars) {
           EXPECT_GT(ink, 0.03) << "lines of the series' colour";
         }
       }
+    }
+    // Hatching on the same grid in both: lines in the same places (the
+    // counts' white boxes, whose texts differ by font engine, left aside).
+    const double scale = png.width() / ChartPicture::kLogicalWidth;
+    std::vector<QRect> countBoxes;
+    for (const ChartItem* back : scene.itemsOf(ChartItem::LabelBack))
+      countBoxes.push_back(QRectF(back->rect.topLeft() * scale, back->rect.bottomRight() * scale).toAlignedRect());
+    auto inCountBox = [&](int x, int y) {
+      return std::any_of(countBoxes.begin(), countBoxes.end(), [&](const QRect& b) { return b.contains(x, y); });
+    };
+    for (const ChartItem* bar : bars) {
+      if (bar->hatch == ChartItem::Solid || bar->rect.height() < 20) continue;
+      const QRect r =
+          QRectF(bar->rect.topLeft() * scale, bar->rect.bottomRight() * scale).toAlignedRect().adjusted(3, 3, -3, -3);
+      int differ = 0, compared = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+          if (inCountBox(x, y)) continue;
+          ++compared;
+          // Two rasterisers shade a line's edges apart: a line against white differs.
+          if (!near(png.pixel(x, y), QColor(svg.pixel(x, y)), 110)) ++differ;
+        }
+      ASSERT_GT(compared, 100);
+      EXPECT_LT(double(differ) / compared, 0.05) << "hatching of " << bar->series << "/" << bar->category;
     }
     // Texts are drawn by two different font engines; the rest must agree.
     int apart = 0;

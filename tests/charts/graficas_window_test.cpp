@@ -109,8 +109,7 @@ TEST_F(GraficasWindowTest, TheHintUntilResumirThenTheChosenChart) {
   // A larger window lays the chart out again at the new size.
   const QSize before = view->size();
   window->resize(window->size() + QSize(200, 100));
-  QTest::qWait(20);
-  ASSERT_NE(view->size(), before);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->size() != before; }, 5000));
   EXPECT_EQ(view->scene().size, QSizeF(view->size()));
 
   // The drop-down with the keyboard: the second chart.

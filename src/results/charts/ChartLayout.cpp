@@ -1,6 +1,7 @@
 #include "ChartLayout.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QStringList>
@@ -158,7 +159,9 @@ ChartScene ChartLayout::build(const ChartModel& m, const QString& printTitle, co
   ChartScene scene;
   scene.size = size;
   Builder add(scene);
-  const QString family = familyIn.isEmpty() ? QGuiApplication::font().family() : familyIn;
+  // The family the application's font resolves to ("DejaVu Sans", "Tahoma"), not
+  // an alias such as "Sans Serif" that an SVG reader would not know.
+  const QString family = familyIn.isEmpty() ? QFontInfo(QGuiApplication::font()).family() : familyIn;
   const Measure label(Style{family, 12});
   const Measure labelBold(Style{family, 12, true});
   const Measure titleName(Style{family, 15, true});
