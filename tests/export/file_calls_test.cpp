@@ -17,6 +17,10 @@
 
 #include "storage/Utf8Path.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace tabulex {
 namespace {
 
@@ -104,6 +108,26 @@ TEST_F(FileCallsTest, ReplaceSwapsInTheNewFileOrLeavesTheOldOne) {
     }
   }
 }
+
+#ifdef _WIN32
+// A spreadsheet open in another program keeps its file from being replaced:
+// the save fails saying the file is in use, and the file stays as it was.
+TEST_F(FileCallsTest, AFileOpenInAnotherProgramIsInUseAndStays) {
+  const std::string from = path("nuevo.tmp"), to = path("informe.xls");
+  put(from, "nuevo");
+  put(to, "abierto en otro programa");
+  const std::wstring wide = utf8Path(to).wstring();
+  const HANDLE other = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  errno = 0;
+  EXPECT_FALSE(filecalls::replace(from.c_str(), to.c_str()));
+  EXPECT_EQ(errno, EBUSY);
+  CloseHandle(other);
+  EXPECT_EQ(read(to), "abierto en otro programa");
+  EXPECT_EQ(read(from), "nuevo");
+}
+#endif
 
 TEST_F(FileCallsTest, WhatStopsAReplaceIsKnownBeforehand) {
   EXPECT_EQ(filecalls::replaceProblem(path("nada.xls").c_str()), 0);

@@ -174,7 +174,20 @@ bool replace(const char* from, const char* to) {
     errno = EINVAL;
     return false;
   }
-  return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || failed();
+  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED) {
+    // Windows says "access denied" too when another program (a spreadsheet)
+    // has the target open: then the user is told it is in use.
+    const HANDLE probe = CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
+      errno = EBUSY;
+      return false;
+    }
+    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+  }
+  errno = errnoFrom(error);
+  return false;
 }
 
 bool remove(const char* path) {
