@@ -73,8 +73,38 @@ class SyntheticDataset : public Dataset {
   }
   // The grid's own rule per cell, without copying the field definition.
   QString displayText(int row, int field) const override { return formatDisplay(value(row, field), fields_[field].type); }
+  // Typed cells as the engine's query gives them: texts from the dictionary,
+  // dates as days since 1970.
+  bool cellValue(int row, int field, CellValue& out) const override {
+    if (isNull(row, field)) {
+      out.kind = CellValue::Null;
+      return true;
+    }
+    switch (fields_[field].type) {
+      case FieldType::Text:
+        out.kind = CellValue::Text;
+        out.text = dictionary_[(codes_[row] + field * 131) % dictionary_.size()];
+        return true;
+      case FieldType::Integer:
+      case FieldType::SmallInt:
+        out.kind = CellValue::Integer;
+        out.integer = qint64(row * 7 + field);
+        return true;
+      case FieldType::Float:
+        out.kind = CellValue::Float;
+        out.number = 6.0 + (row % 400) / 100.0;
+        return true;
+      case FieldType::Date:
+        out.kind = CellValue::Date;
+        out.integer = kFirst + (row + field * 17) % 3000;
+        return true;
+      default:
+        return false;
+    }
+  }
 
  private:
+  static inline const qint64 kFirst = QDate(1970, 1, 1).daysTo(QDate(2015, 1, 1));
   int rows_;
   std::vector<FieldDef> fields_;
   std::vector<QString> dictionary_;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "GridCellText.h"
 #include "RowRanges.h"
 
 namespace tabulex {
@@ -11,22 +12,36 @@ namespace {
 // A TAB, CR or LF inside a value would split the pasted row into wrong
 // cells: such a cell goes in double quotes with its quotes doubled, as
 // spreadsheets copy it. Every other cell stays as it is.
-void appendCell(QString& out, const QString& text) {
-  if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+void appendCell(QString& out, QStringView text) {
+  bool plain = true;
+  for (const QChar ch : text) {
+    const char16_t c = ch.unicode();
+    if (c <= u'\r' && (c == u'\t' || c == u'\r' || c == u'\n')) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
     out += text;
     return;
   }
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
   out += QLatin1Char('"');
-  out += quoted;
+  for (const QChar ch : text) {
+    if (ch == u'"') out += QLatin1Char('"');
+    out += ch;
+  }
   out += QLatin1Char('"');
 }
 
-void appendRow(QString& out, const GridContent& content, int row) {
-  for (int c = 0; c < content.columnCount(); ++c) {
-    if (c) out += QLatin1Char('\t');
-    appendCell(out, content.text(row, c));
+void appendRows(QString& out, const GridContent& content, int begin, int end) {
+  GridCellText text(content);
+  const int columns = content.columnCount();
+  for (int r = begin; r < end; ++r) {
+    out += QLatin1String("\r\n");
+    for (int c = 0; c < columns; ++c) {
+      if (c) out += QLatin1Char('\t');
+      appendCell(out, text(r, c));
+    }
   }
 }
 
@@ -38,17 +53,14 @@ QString clipboardText(const GridContent& content) {
     if (c) out += QLatin1Char('\t');
     appendCell(out, content.columns[c].caption);
   }
-  // The rows are formatted in ranges on every processor, each into its own
-  // buffer, then laid end to end in one.
+  // The rows are formatted in ranges on every processor: the first range
+  // straight into the result, the others each into its own buffer, then laid
+  // after it.
   const RowRanges ranges(content.rowCount());
   if (ranges.parts() > 1) RowRanges::warmUp(content);
   std::vector<QString> parts(static_cast<std::size_t>(ranges.parts()));
   ranges.run([&](int part, int begin, int end) {
-    QString& text = parts[static_cast<std::size_t>(part)];
-    for (int r = begin; r < end; ++r) {
-      text += QLatin1String("\r\n");
-      appendRow(text, content, r);
-    }
+    appendRows(part == 0 ? out : parts[static_cast<std::size_t>(part)], content, begin, end);
   });
   qsizetype total = out.size();
   for (const QString& p : parts) total += p.size();

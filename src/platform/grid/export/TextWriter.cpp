@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "GridCellText.h"
 #include "RowRanges.h"
 #include "Utf16TextFile.h"
 
@@ -11,7 +12,7 @@ namespace tabulex {
 
 namespace {
 
-bool needsQuotes(const QString& text, const QString& separator) {
+bool needsQuotes(QStringView text, const QString& separator) {
   // One pass for the usual one-character separator; a million-row grid
   // passes here for every cell.
   const char16_t sep = separator.size() == 1 ? separator.front().unicode() : u',';
@@ -37,11 +38,16 @@ void TextWriter::write(const QString& path, const GridContent& content, const Ex
   const int columns = content.columnCount();
   const QString lineEnd = QStringLiteral("\r\n");
   const bool framed = !options.beginString.isEmpty() || !options.endString.isEmpty();
-  const auto cell = [&](QString& line, int column, const QString& text) {
+  const auto cell = [&](QString& line, int column, QStringView text) {
     if (column > 0) line += options.separator;
     if (framed) line += options.beginString;
     if (needsQuotes(text, options.separator)) {
-      line += field(text, options.separator);
+      line += QLatin1Char('"');
+      for (const QChar ch : text) {
+        if (ch == u'"') line += QLatin1Char('"');
+        line += ch;
+      }
+      line += QLatin1Char('"');
     } else {
       line += text;
     }
@@ -69,8 +75,9 @@ void TextWriter::write(const QString& path, const GridContent& content, const Ex
     ranges.run([&](int part, int begin, int end) {
       QString& text = parts[static_cast<std::size_t>(part)];
       text.truncate(0);
+      GridCellText cellText(content);
       for (int r = from + begin; r < from + end; ++r) {
-        for (int c = 0; c < columns; ++c) cell(text, c, content.text(r, c));
+        for (int c = 0; c < columns; ++c) cell(text, c, cellText(r, c));
         text += lineEnd;
       }
     });
