@@ -118,6 +118,17 @@ struct Fixture {
       if (i % 17 == 4) ages->appendNull();
       else ages->appendFloat(static_cast<double>(pick(20000)) / 365.0);
     }
+    // Sorted dates in runs, the way ordered rows repeat a course's dates.
+    auto starts = std::make_shared<Column>(DataType::Date);
+    for (std::size_t i = 0; i < resultRows; ++i) {
+      if (i % 23 == 7) starts->appendNull();
+      else starts->appendInt(daysFromCivil(2015, 1, 1) + static_cast<std::int64_t>(i / 5));
+    }
+    ResultColumn inicio;
+    inicio.name = "Inicio del curso";
+    inicio.type = DataType::Date;
+    inicio.computed = starts;
+    result->columns.push_back(std::move(inicio));
     ResultColumn plantel;
     plantel.name = "plantel";
     plantel.type = DataType::Text;
@@ -154,6 +165,32 @@ TEST(ResultTextFormatterTest, LinesEqualTheCellTextsJoinedByTabs) {
     EXPECT_EQ(out, "ya escrito\n" + referenceLines(*f.result, 0, c.resultRows))
         << c.tableRows << " filas, " << c.resultRows << " en el resultado, " << c.distinctTexts << " textos";
   }
+}
+
+TEST(ResultTextFormatterTest, ALeftJoinToAnEmptyTableGivesEmptyCells) {
+  auto table = std::make_shared<Table>();
+  for (const DataType type : {DataType::Text, DataType::Date, DataType::Float, DataType::Logical}) {
+    table->fields.push_back({"Campo", type, 0});
+    table->columns.emplace_back(type);
+  }
+  ResultSet result;
+  result.rowCount = 300;
+  auto map = std::make_shared<std::vector<std::uint32_t>>(300, ResultColumn::kNoRow);
+  for (const Column& source : table->columns) {
+    ResultColumn column;
+    column.name = "Campo";
+    column.type = source.type();
+    column.owner = table;
+    column.source = &source;
+    column.rowMap = map;
+    result.columns.push_back(std::move(column));
+  }
+  const sql::ResultTextFormatter formatter(result);
+  std::string out;
+  formatter.appendRows(out, 0, 300, *formatter.workspace());
+  std::string expected;
+  for (int r = 0; r < 300; ++r) expected += "\t\t\t\n";
+  EXPECT_EQ(out, expected);
 }
 
 TEST(ResultTextFormatterTest, RangesInAnyOrderAndOnSeveralThreadsGiveTheSameLines) {

@@ -91,7 +91,7 @@ unsigned le16(const Bytes& b, std::size_t at) { return b[at] | static_cast<unsig
 TEST(ParadoxCipher, EveryBlockOfAnEncryptedDemoDatabaseMatchesLibpx) {
   TempDir dir;
   tabulex::sourcegen::DemoOptions options;
-  options.enrolments = 12000;  // one campus; its enrolments go through the bulk writer
+  options.enrolments = 12000;  // one campus, a few hundred blocks
   tabulex::sourcegen::SourceDbWriter writer(dir.path(), "clave");
   writer.write(tabulex::sourcegen::DemoGenerator(options).generate());
 

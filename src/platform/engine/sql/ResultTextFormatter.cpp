@@ -48,7 +48,12 @@ struct ResultTextFormatter::Plan {
 };
 
 ResultTextFormatter::Workspace::Workspace(std::size_t columns)
-    : cells(columns * kBlock), digits(columns * (kBlock * kMaxCellFormat + kPadding)), memos(columns), blanked(columns) {}
+    : cells(columns * kBlock),
+      digits(columns * (kBlock * kMaxCellFormat + kPadding)),
+      keys(kBlock),
+      present(kBlock),
+      memos(columns),
+      blanked(columns) {}
 
 ResultTextFormatter::ResultTextFormatter(const ResultSet& result) {
   plans_.reserve(result.columnCount());
@@ -83,7 +88,9 @@ ResultTextFormatter::ResultTextFormatter(const ResultSet& result) {
         plan.blank = true;
       }
     }
-    plan.memo = plan.type == DataType::Float || plan.type == DataType::Date || plan.type == DataType::Timestamp;
+    // Floats cost the most to write; dates and times are cheaper to write
+  // again than to look up.
+  plan.memo = plan.type == DataType::Float;
     plans_.push_back(std::move(plan));
   }
 }
@@ -152,22 +159,41 @@ void ResultTextFormatter::formatColumn(std::size_t c, std::size_t begin, std::si
     }
     return;
   }
+  // First every value of the block, with no branch on what was read, so the
+  // processor has many of these scattered reads under way at once; then the
+  // texts from that local copy.
+  std::uint64_t* keys = w.keys.data();
+  std::uint8_t* present = w.present.data();
+  if (values.size() == 0) std::fill(present, present + count, std::uint8_t{0});  // no partner ever
+  for (std::size_t i = 0; i < count && values.size() != 0; ++i) {
+    std::uint32_t r = rowOf(i);
+    const bool partner = r != ResultColumn::kNoRow;
+    if (!partner) r = 0;  // any row will do, its value is not used
+    present[i] = partner & !values.isNull(r);
+    if (plan.type == DataType::Float) {
+      const double v = values.floatAt(r);
+      std::memcpy(&keys[i], &v, sizeof v);
+    } else {
+      keys[i] = static_cast<std::uint64_t>(values.intAt(r));
+    }
+  }
   std::vector<Workspace::MemoEntry>& memo = w.memos[c];
   if (plan.memo && memo.empty()) memo.resize(std::size_t{1} << kMemoBits);
   // Texts one after another, so the block's digits take little cache.
   char* p = digits;
+  const char* previous = nullptr;  // the text of the value before, when it was the same kind
+  std::uint64_t previousKey = 0;
+  std::uint32_t previousLength = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t r = rowOf(i);
-    if (r == ResultColumn::kNoRow || values.isNull(r)) {
+    if (!present[i]) {
       cells[i * columns] = {p, 0, 1};
       continue;
     }
-    std::uint64_t key = 0;
-    if (plan.type == DataType::Float) {
-      const double v = values.floatAt(r);
-      std::memcpy(&key, &v, sizeof key);
-    } else {
-      key = static_cast<std::uint64_t>(values.intAt(r));
+    const std::uint64_t key = keys[i];
+    // Sorted or grouped rows repeat the value just written.
+    if (previous && key == previousKey) {
+      cells[i * columns] = {previous, previousLength, 1};
+      continue;
     }
     Workspace::MemoEntry* entry = nullptr;
     if (plan.memo) {
@@ -176,6 +202,9 @@ void ResultTextFormatter::formatColumn(std::size_t c, std::size_t begin, std::si
         // Copied: a later value of the block may take the entry over.
         std::memcpy(p, entry->text, sizeof entry->text);
         cells[i * columns] = {p, entry->length, 1};
+        previous = p;
+        previousKey = key;
+        previousLength = entry->length;
         p += entry->length;
         continue;
       }
@@ -195,6 +224,9 @@ void ResultTextFormatter::formatColumn(std::size_t c, std::size_t begin, std::si
     }
     const auto length = static_cast<std::uint32_t>(end - p);
     cells[i * columns] = {p, length, 1};
+    previous = p;
+    previousKey = key;
+    previousLength = length;
     if (entry && length <= sizeof entry->text) {
       entry->key = key;
       entry->length = static_cast<std::uint8_t>(length);

@@ -17,9 +17,9 @@ namespace tabulex::engine::sql {
 // Rows go in blocks: each column's values are first gathered through its row
 // map and formatted one column at a time, then the lines are assembled. The
 // random reads of a column then overlap instead of waiting one by one between
-// the formatting of other cells; repeated floats and dates are formatted
-// once, and small dictionaries are laid out once, padded, so that a cell is
-// copied with a few fixed-size moves.
+// the formatting of other cells. Repeated floats are formatted once, a value
+// equal to the one before is not formatted again, and small dictionaries are
+// laid out once, padded, so that a cell is copied with a few fixed-size moves.
 class ResultTextFormatter {
  public:
   // What one thread needs while formatting; one per thread.
@@ -34,8 +34,8 @@ class ResultTextFormatter {
       std::uint32_t length;
       std::uint32_t padded;  // at least kPadding bytes may be read from `text`
     };
-    // A direct-mapped memory of formatted values (dates, floats): data
-    // repeat the same birth dates, course dates and ages many times.
+    // A direct-mapped memory of formatted floats: data repeat the same ages
+    // and amounts many times.
     struct MemoEntry {
       std::uint64_t key = 0;
       std::uint8_t length = 0;  // 0: empty (no such value formats as an empty text)
@@ -43,6 +43,8 @@ class ResultTextFormatter {
     };
     std::vector<Cell> cells;  // row by row: cells[i * columns + c]
     std::vector<char> digits;
+    std::vector<std::uint64_t> keys;    // one column's values of the block
+    std::vector<std::uint8_t> present;  // and whether each is there (not null, a partner row)
     std::vector<std::vector<MemoEntry>> memos;
     // Texts of large dictionaries with their separators blanked, by column and code.
     std::vector<std::unordered_map<std::uint32_t, std::string>> blanked;

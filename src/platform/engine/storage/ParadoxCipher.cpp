@@ -98,36 +98,52 @@ constexpr Twice kPlace2 = twice(kByPlace);
 constexpr Twice kGather2 = twice(inverse(kSpread));
 constexpr Twice kChunk2 = twice(kByChunk);
 
-// One chunk's key material: rows into the doubled tables and the turn.
+// One chunk's key material: rows into the doubled tables and where each byte goes.
 struct ChunkKey {
   const std::uint8_t* place;   // kByPlace[a + i], i = 0..255
   const std::uint8_t* gather;  // inverse spread at [b - 1 + k]
   const std::uint8_t* chunk;   // kByChunk[c + k]
-  std::uint8_t turn;
+  std::uint8_t to[256];        // kSpread[i] + turn
 };
 
 inline const std::uint8_t* row(const Twice& t, unsigned start) { return t.v + (start & 255u); }
 
+void aim(ChunkKey& key, unsigned turn) {
+  for (int i = 0; i < 256; ++i) key.to[i] = static_cast<std::uint8_t>(kSpread[static_cast<std::size_t>(i)] + turn);
+}
+
+// Eight bytes at a time through 64-bit words: memcpy in and out keeps the same
+// byte order for the positions, the mask and the result on any machine.
+inline std::uint64_t word(const std::uint8_t* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
 void decipherChunk(std::uint8_t* data, const ChunkKey& key) {
   std::uint8_t t[256];
   for (int k = 0; k < 256; ++k) t[k] = data[k] ^ key.gather[k] ^ key.chunk[k];
-  for (int i = 0; i < 256; ++i)
-    data[i] = t[static_cast<std::uint8_t>(kSpread[static_cast<std::size_t>(i)] + key.turn)] ^ key.place[i];
+  for (int i = 0; i < 256; i += 8) {
+    const std::uint64_t to = word(key.to + i);
+    std::uint64_t v = 0;
+    for (int j = 0; j < 64; j += 8) v |= static_cast<std::uint64_t>(t[(to >> j) & 0xFFu]) << j;
+    v ^= word(key.place + i);
+    std::memcpy(data + i, &v, 8);
+  }
 }
 
 void encipherChunk(std::uint8_t* data, const ChunkKey& key) {
   std::uint8_t t[256];
-  for (int i = 0; i < 256; ++i)
-    t[static_cast<std::uint8_t>(kSpread[static_cast<std::size_t>(i)] + key.turn)] = data[i] ^ key.place[i];
+  for (int i = 0; i < 256; ++i) t[key.to[i]] = data[i] ^ key.place[i];
   for (int k = 0; k < 256; ++k) data[k] = t[k] ^ key.gather[k] ^ key.chunk[k];
 }
 
 template <void (*Op)(std::uint8_t*, const ChunkKey&)>
 void dbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber) {
-  if (blockSize <= 0) return;
+  if (blockSize < 256) return;
   const unsigned a = encryption & 0xFFu, b = (encryption >> 8) & 0xFFu;
-  ChunkKey key{row(kPlace2, a), row(kGather2, b - 1), nullptr,
-               static_cast<std::uint8_t>(1u - static_cast<unsigned>(blockNumber))};
+  ChunkKey key{row(kPlace2, a), row(kGather2, b - 1), nullptr, {}};
+  aim(key, 1u - static_cast<unsigned>(blockNumber));
   const int chunks = blockSize / 256;  // a tail shorter than a chunk stays as it is
   for (int c = 0; c < chunks; ++c) {
     key.chunk = row(kChunk2, static_cast<unsigned>(c));
@@ -137,8 +153,10 @@ void dbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int b
 
 template <void (*Op)(std::uint8_t*, const ChunkKey&)>
 void mbBytes(std::uint8_t* data, std::uint32_t encryption, std::size_t size) {
+  if (size < 256) return;
   const unsigned a = encryption & 0xFFu, b = (encryption >> 8) & 0xFFu;
-  const ChunkKey key{row(kPlace2, a), row(kGather2, b - 1), row(kChunk2, a + 1), static_cast<std::uint8_t>(0u - b)};
+  ChunkKey key{row(kPlace2, a), row(kGather2, b - 1), row(kChunk2, a + 1), {}};
+  aim(key, 0u - b);
   for (std::size_t at = 0; at + 256 <= size; at += 256) Op(data + at, key);
 }
 
@@ -158,8 +176,8 @@ std::uint32_t passwordChecksum(const std::string& password) {
   // the block cipher uses.
   std::uint8_t chunk[256];
   for (std::size_t i = 0; i < 256; ++i) chunk[i] = text[i % length];
-  const ChunkKey self{row(kPlace2, chunk[0]), row(kGather2, chunk[1] - 1u), row(kChunk2, chunk[2]),
-                      static_cast<std::uint8_t>(1u - chunk[3])};
+  ChunkKey self{row(kPlace2, chunk[0]), row(kGather2, chunk[1] - 1u), row(kChunk2, chunk[2]), {}};
+  aim(self, 1u - chunk[3]);
   encipherChunk(chunk, self);
   const std::uint32_t low = static_cast<std::uint32_t>(chunk[0]) | static_cast<std::uint32_t>(chunk[1]) << 8;
 
@@ -169,7 +187,7 @@ std::uint32_t passwordChecksum(const std::string& password) {
   for (std::size_t i = 0; i < 256; ++i)
     stretched[i] = i < length ? text[i] : static_cast<std::uint8_t>(kByPlace[stretched[i - length]] ^ i);
   const unsigned turn = 1u - stretched[255];
-  std::uint8_t fold[2] = {0x38, 0x38};
+  std::uint8_t fold[2] = {0x38, 0x38};  // what the other two tables add, alike for every password
   for (unsigned i = 0; i < 256; ++i)
     fold[(kSpread[i] + turn) & 1u] ^= stretched[i] ^ kByPlace[(i + stretched[0]) & 255u];
   return low | static_cast<std::uint32_t>(fold[0]) << 16 | static_cast<std::uint32_t>(fold[1]) << 24;
