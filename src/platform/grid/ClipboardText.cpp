@@ -4,6 +4,7 @@
 
 #include "GridCellText.h"
 #include "RowRanges.h"
+#include "Utf16Builder.h"
 
 namespace tabulex {
 
@@ -12,46 +13,53 @@ namespace {
 // A TAB, CR or LF inside a value would split the pasted row into wrong
 // cells: such a cell goes in double quotes with its quotes doubled, as
 // spreadsheets copy it. Every other cell stays as it is.
-void appendCell(QString& out, QStringView text) {
-  bool plain = true;
+void appendCell(Utf16Builder& out, QStringView text) {
+  // Copied while looked at; the rare cell that needs quotes is written again.
+  char16_t* const start = out.room(text.size());
+  char16_t* to = start;
   for (const QChar ch : text) {
     const char16_t c = ch.unicode();
     if (c <= u'\r' && (c == u'\t' || c == u'\r' || c == u'\n')) {
-      plain = false;
-      break;
+      out.advance(start);
+      out.append(u'"');
+      for (const QChar q : text) {
+        if (q == u'"') out.append(u'"');
+        out.append(q.unicode());
+      }
+      out.append(u'"');
+      return;
     }
+    *to++ = c;
   }
-  if (plain) {
-    out += text;
-    return;
-  }
-  out += QLatin1Char('"');
-  for (const QChar ch : text) {
-    if (ch == u'"') out += QLatin1Char('"');
-    out += ch;
-  }
-  out += QLatin1Char('"');
+  out.advance(to);
 }
 
-void appendRows(QString& out, const GridContent& content, int begin, int end) {
-  GridCellText text(content);
+void appendRows(QString& text, const GridContent& content, int begin, int end) {
+  Utf16Builder out(text);
+  GridCellText cell(content);
   const int columns = content.columnCount();
   for (int r = begin; r < end; ++r) {
-    out += QLatin1String("\r\n");
+    out.append(u'\r');
+    out.append(u'\n');
     for (int c = 0; c < columns; ++c) {
-      if (c) out += QLatin1Char('\t');
-      appendCell(out, text(r, c));
+      if (c) out.append(u'\t');
+      appendCell(out, cell(r, c));
     }
   }
+  out.finish();
 }
 
 }  // namespace
 
 QString clipboardText(const GridContent& content) {
   QString out;
-  for (std::size_t c = 0; c < content.columns.size(); ++c) {
-    if (c) out += QLatin1Char('\t');
-    appendCell(out, content.columns[c].caption);
+  {
+    Utf16Builder captions(out);
+    for (std::size_t c = 0; c < content.columns.size(); ++c) {
+      if (c) captions.append(u'\t');
+      appendCell(captions, content.columns[c].caption);
+    }
+    captions.finish();
   }
   // The rows are formatted in ranges on every processor: the first range
   // straight into the result, the others each into its own buffer, then laid
@@ -69,6 +77,7 @@ QString clipboardText(const GridContent& content) {
     out += p;
     p = QString();
   }
+  out.squeeze();  // the room made while writing goes back
   return out;
 }
 
