@@ -3,9 +3,8 @@
 # scripts/windows-engine.sh builds them with MinGW and runs them under Wine, so that the reader
 # and the SQL stay portable.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(PXLIB IMPORTED_TARGET pxlib)
-if(NOT TARGET PkgConfig::PXLIB)
-  add_library(PkgConfig::PXLIB INTERFACE IMPORTED)
+if(NOT WIN32)
+  pkg_check_modules(PXLIB IMPORTED_TARGET pxlib)  # the storage tests' reference
 endif()
 find_package(Threads REQUIRED)
 add_compile_options(-Wall -Wextra)
