@@ -161,7 +161,7 @@ std::shared_ptr<ResultSet> Executor::project(const RowSet& rows) const {
       column.owner = table.table;
       column.source = e.column;
       column.rowMap = maps[t];
-      const auto f = static_cast<std::size_t>(e.column - table.table->columns.data());
+      const auto f = static_cast<std::size_t>(e.field);
       column.size = table.table->fields[f].size;
     } else {
       const Vector v = evaluator.value(e);
