@@ -70,8 +70,16 @@ void WorkerPool::helperLoop() {
 void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task) {
   if (count == 0) return;
   if (count == 1 || helpers_.empty()) {
-    // Nothing to share: run in order here, the first failure ends the batch.
-    for (std::size_t i = 0; i < count; ++i) task(i);
+    // Nothing to share: run in order here.
+    std::exception_ptr first;
+    for (std::size_t i = 0; i < count; ++i) {
+      try {
+        task(i);
+      } catch (...) {
+        if (!first) first = std::current_exception();
+      }
+    }
+    if (first) std::rethrow_exception(first);
     return;
   }
   auto batch = std::make_shared<Batch>();

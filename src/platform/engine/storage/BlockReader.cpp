@@ -25,11 +25,9 @@ BlockReader::BlockReader(Source source, const ParadoxHeader& header, std::uint32
 }
 
 void BlockReader::startBatch() {
-  // Blocks read ahead and not yet given out move to the front.
-  if (used_ < filled_ && used_ > 0)
-    std::memmove(slot(0), slot(used_), (filled_ - used_) * blockSize_);
-  filled_ = used_ < filled_ ? filled_ - used_ : 0;
+  // Reading ahead stops at the end of a batch: nothing read is carried over.
   used_ = 0;
+  filled_ = 0;
 }
 
 void BlockReader::readRun(int number, std::size_t count) {

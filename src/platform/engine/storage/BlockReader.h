@@ -32,8 +32,7 @@ class BlockReader {
   bool roomForOne() const { return used_ < capacity_; }
   // The deciphered bytes of block `number` (from 1, inside the file), placed
   // in the batch; they stay until startBatch. Throws EngineError when the
-  // file cannot be read, false-free: a file shorter than `length` throws
-  // ShortRead.
+  // file cannot be read, and ShortRead when it is shorter than `length`.
   const std::uint8_t* block(int number);
 
   // Thrown when the file ends before `length`: it changed while read.
