@@ -1,6 +1,7 @@
-# TABULEX_ENGINE_ONLY: the engine library alone, as scripts/windows-engine.sh builds it with
-# MinGW to keep the reader and the SQL portable. A static library links nothing, so pxlib (the
-# block decipher, not yet built for Windows: docs/windows.md) is only named here, not needed.
+# TABULEX_ENGINE_ONLY: the parts that need no Qt — the engine library and, with
+# TABULEX_WINDOWS_TESTS, the table writer, the engine and storage test programs — as
+# scripts/windows-engine.sh builds them with MinGW and runs them under Wine, so that the reader
+# and the SQL stay portable.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PXLIB IMPORTED_TARGET pxlib)
 if(NOT TARGET PkgConfig::PXLIB)
@@ -10,3 +11,17 @@ find_package(Threads REQUIRED)
 add_compile_options(-Wall -Wextra)
 set(CMAKE_AUTOMOC OFF)  # no Qt here
 add_subdirectory(src/platform/engine)
+
+option(TABULEX_WINDOWS_TESTS "With TABULEX_ENGINE_ONLY: also the table writer and the engine and storage tests" OFF)
+if(TABULEX_WINDOWS_TESTS)
+  # googletest from the sources Debian ships, built with the same compiler as the tests.
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_subdirectory(src/platform/pxwrite)
+  enable_testing()
+  add_subdirectory(tests/engine)
+  add_subdirectory(tests/storage)
+endif()

@@ -19,10 +19,17 @@ function(tabulex_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# tabulex_test(NAME LIBS ...): one test program from every *_test.cpp in the folder.
+# tabulex_test(NAME LIBS ... [LINUX_ONLY file...]): one test program from every *_test.cpp in the
+# folder; the LINUX_ONLY files (POSIX calls, or a Linux library as the reference) are left out of
+# the Windows build.
 function(tabulex_test name)
-  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LIBS;LINUX_ONLY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(WIN32)
+    foreach(f ${ARG_LINUX_ONLY})
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+  endif()
   if(NOT sources)
     return()
   endif()

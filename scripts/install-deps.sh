@@ -8,7 +8,7 @@ PKGS=(
   libgtest-dev googletest
   python3 python3-openpyxl python3-xlrd poppler-utils libxml2-utils xsltproc
   xvfb xauth fonts-dejavu-core fonts-wine
-  g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-x86-64-posix wine64
   sqlite3
 )
 missing=()

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Compiles the engine library for 64-bit Windows with MinGW-w64 into build-windows-engine/, so
-# that the reader and the SQL stay portable; scripts/test.sh runs it after the Linux suite.
-# Linking tabulex-sql.exe and running the engine tests under Wine waits for pxlib on Windows
-# (docs/windows.md).
+# The Qt-free part of Tabulex for 64-bit Windows, built with MinGW-w64 into build-windows-engine/
+# and tested under Wine: the engine library and, with --tests (what scripts/test.sh asks), the
+# engine and storage test programs, run by ctest under Wine (scripts/wine-run.sh, a Wine prefix
+# inside the build folder). Keeps the reader and the SQL portable.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT=$PWD
 BUILD_DIR=${WINDOWS_ENGINE_BUILD_DIR:-build-windows-engine}
+tests=OFF
+[ "${1:-}" = "--tests" ] && tests=ON
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+if [ ! -f "$BUILD_DIR/build.ninja" ] || ! grep -q "^TABULEX_WINDOWS_TESTS:BOOL=$tests\$" "$BUILD_DIR/CMakeCache.txt"; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABULEX_ENGINE_ONLY=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" "${launcher[@]}" >/dev/null
+    -DTABULEX_WINDOWS_TESTS=$tests \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/scripts/wine-run.sh;$ROOT/$BUILD_DIR/wineprefix" \
+    "${launcher[@]}" >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target tabulex_engine
+cmake --build "$BUILD_DIR" -j"$(nproc)"
 echo "Motor compilado para Windows: $BUILD_DIR/src/platform/engine/libtabulex_engine.a"
+if [ $tests = ON ]; then
+  # Under Wine the temporary folders of the tests are Windows paths (C:\users\...\Temp).
+  (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+fi

@@ -1,6 +1,7 @@
 // Tabulex: enrolment statistics from an institute's Paradox database.
 #include <csignal>
 
+#include "AboutBox.h"
 #include "Application.h"
 #include "ApplicationTitle.h"
 #include "FormatSettings.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   // The filter window is the first window and the main one: closing it ends
   // the run.
   tabulex::TFFiltro FFiltro({tabulex::programFolder(), tabulex::PasswordSetting::password()});
+  tabulex::installAboutBox(&FFiltro, FFiltro.Panel1);
   FFiltro.show();
   return app.exec();
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -9,10 +9,15 @@ namespace tabulex::enginetest {
 // A fresh folder under the system's temporary folder, removed with its content.
 class TempFolder {
  public:
+  // create_directory says whether it made the folder, so a name already taken is never shared
+  // (mkdtemp's promise, which Windows lacks).
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tabulex-engine-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = std::filesystem::temp_directory_path() / ("tabulex-engine-" + std::to_string(random()));
+      if (std::filesystem::create_directory(path_)) return;
+    }
+    throw std::runtime_error("no se pudo crear una carpeta temporal en " + std::filesystem::temp_directory_path().string());
   }
   ~TempFolder() {
     std::error_code ec;
