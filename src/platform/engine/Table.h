@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ class ColumnList {
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
   const Column& operator[](std::size_t i) const { return *items_[i]; }
+  // Checked: throws std::out_of_range past the end or for a column not read.
+  const Column& at(std::size_t i) const {
+    if (!items_.at(i)) throw std::out_of_range("column not read");
+    return *items_[i];
+  }
   bool loaded(std::size_t i) const { return items_[i] != nullptr; }
   const std::shared_ptr<const Column>& shared(std::size_t i) const { return items_[i]; }
   void resize(std::size_t n) { items_.resize(n); }
