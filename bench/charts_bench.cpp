@@ -1,10 +1,9 @@
 // The "Resultados por autorización" chart of a campus with 20,000
-// authorizations: the chart data (the 25 largest sorted out), the Qt Charts
-// chart, and the picture a copy or a print draws. Prints the median of
+// authorizations: the chart data (the 25 largest sorted out), the chart laid
+// out as shapes, the picture a copy or a print draws, and its SVG. Prints the median of
 // eleven runs of each, in milliseconds of process CPU time.
 #include <QApplication>
 #include <QImage>
-#include <QtCharts/QChart>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -13,7 +12,7 @@
 #include <vector>
 
 #include "CpuClock.h"
-#include "ChartFactory.h"
+#include "ChartLayout.h"
 #include "ChartModelBuilder.h"
 #include "ChartPicture.h"
 #include "MemTable.h"
@@ -53,11 +52,13 @@ int main(int argc, char** argv) {
   }
   ChartModel model;
   const double data = medianMs([&] { model = ChartModelBuilder::resultadosPorAutorizacion(*table); });
-  const double chart = medianMs([&] { delete ChartFactory::create(model, QStringLiteral("Autorizaciones X")); });
+  const double chart = medianMs([&] { ChartLayout::build(model, QStringLiteral("Autorizaciones X"), QSizeF(1000, 636)); });
   const double picture = medianMs([&] { ChartPicture(model, QStringLiteral("Autorizaciones X")).image(); });
+  const double svg = medianMs([&] { ChartPicture(model, QStringLiteral("Autorizaciones X")).svg(); });
   std::printf("%d authorizations, %d shown\n", kAutorizaciones, static_cast<int>(model.categories.size()));
   std::printf("chart data (top 25 sorted out), median of 11: %.1f ms\n", data);
-  std::printf("Qt Charts chart built, median of 11: %.1f ms\n", chart);
+  std::printf("chart laid out, median of 11: %.1f ms\n", chart);
   std::printf("picture drawn (1100 x 700, as copied), median of 11: %.1f ms\n", picture);
+  std::printf("SVG written (1100 x 700), median of 11: %.1f ms\n", svg);
   return 0;
 }

@@ -1,4 +1,4 @@
-# TABULEX_ENGINE_ONLY: the parts that need no Qt — the engine library and, with
+# TABULEX_ENGINE_ONLY: the parts that need no Qt — the engine library, tabulex-sql and, with
 # TABULEX_WINDOWS_TESTS, the table writer, the engine and storage test programs — as
 # scripts/windows-engine.sh builds them with MinGW and runs them under Wine, so that the reader
 # and the SQL stay portable.
@@ -11,6 +11,8 @@ find_package(Threads REQUIRED)
 add_compile_options(-Wall -Wextra)
 set(CMAKE_AUTOMOC OFF)  # no Qt here
 add_subdirectory(src/platform/engine)
+add_subdirectory(src/platform/settings)
+add_subdirectory(tools/sql)
 
 option(TABULEX_WINDOWS_TESTS "With TABULEX_ENGINE_ONLY: also the table writer and the engine and storage tests" OFF)
 if(TABULEX_WINDOWS_TESTS)
@@ -24,4 +26,7 @@ if(TABULEX_WINDOWS_TESTS)
   enable_testing()
   add_subdirectory(tests/engine)
   add_subdirectory(tests/storage)
+endif()
+if(WIN32)
+  include(Windows)
 endif()

@@ -3,10 +3,10 @@
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev libgl-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev qt6-translations-l10n
   pxlib-dev libminizip-dev zlib1g-dev
   libgtest-dev googletest
-  python3 python3-openpyxl python3-xlrd poppler-utils libxml2-utils xsltproc
+  python3 python3-openpyxl python3-xlrd poppler-utils libxml2-utils xsltproc librsvg2-bin
   xvfb xauth fonts-dejavu-core fonts-wine
   g++-mingw-w64-x86-64-posix wine64
   sqlite3

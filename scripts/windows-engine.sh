@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Qt-free part of Tabulex for 64-bit Windows, built with MinGW-w64 into build-windows-engine/
-# and tested under Wine: the engine library and, with --tests (what scripts/test.sh asks), the
-# engine and storage test programs, run by ctest under Wine (scripts/wine-run.sh, a Wine prefix
-# inside the build folder). Keeps the reader and the SQL portable.
+# and tested under Wine: the engine library, tabulex-sql.exe and, with --tests, the engine and
+# storage test programs, run by ctest under Wine (scripts/wine-run.sh, a Wine prefix inside the
+# build folder). Keeps the reader and the SQL portable.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -19,7 +19,7 @@ if [ ! -f "$BUILD_DIR/build.ninja" ] || ! grep -q "^TABULEX_WINDOWS_TESTS:BOOL=$
     "${launcher[@]}" >/dev/null
 fi
 cmake --build "$BUILD_DIR" -j"$(nproc)"
-echo "Motor compilado para Windows: $BUILD_DIR/src/platform/engine/libtabulex_engine.a"
+echo "Motor y tabulex-sql.exe compilados para Windows en $BUILD_DIR"
 if [ $tests = ON ]; then
   # Under Wine the temporary folders of the tests are Windows paths (C:\users\...\Temp).
   (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" --timeout 600)

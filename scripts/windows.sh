@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Tabulex for 64-bit Windows on Debian and tests it under Wine. Idempotent.
 #
-#   scripts/windows.sh            the tools and the Qt for Windows in the cache (see docs/windows.md
-#                                 for what is still missing before Tabulex itself is cross-built)
-#   scripts/windows.sh --qt       the same, without the closing notes
+#   scripts/windows.sh            everything: tools, Qt and libraries (cached), the cross-build, the
+#                                 tests under Wine, the comparison with the Linux programs, the
+#                                 window program on a virtual screen, dist/ zip and installer
+#   scripts/windows.sh --qt       only the tools and Qt for Windows
 #
 # Qt and the C libraries are built from Debian's own sources (apt-get source) into
 # ~/.cache/tabulex-windows (TABULEX_WIN_CACHE), outside the work tree, and reused while Debian's
@@ -15,16 +16,18 @@ CACHE=${TABULEX_WIN_CACHE:-$HOME/.cache/tabulex-windows}
 JOBS=${JOBS:-2}
 TRIPLE=x86_64-w64-mingw32
 # Bump when the way Qt is configured or patched changes, so the cache is rebuilt.
-QT_RECIPE=1
+QT_RECIPE=2
 
 log() { printf '[windows.sh %(%H:%M:%S)T] %s\n' -1 "$*"; }
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
 
 install_tools() {
+  # The Linux build first (the comparison needs its programs), then what Windows adds.
+  scripts/install-deps.sh
   local pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis
-              libz-mingw-w64-dev googletest
-              dpkg-dev xz-utils cmake ninja-build xvfb xauth xdotool imagemagick zip unzip
-              qt6-base-dev qt6-svg-dev qt6-charts-dev qt6-translations-l10n qt6-l10n-tools)
+              libz-mingw-w64-dev googletest binutils-mingw-w64-x86-64
+              dpkg-dev xz-utils cmake ninja-build xvfb xauth xdotool openbox imagemagick zip unzip
+              qt6-base-dev qt6-translations-l10n qt6-l10n-tools)
   local missing=()
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -81,55 +84,40 @@ fetch_source() {
 
 qt_version() { dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/+.*//; s/-.*//'; }
 
+# Qt for Windows: qtbase only (the program draws its charts and SVG itself). Built once; the build
+# folder is kept, so an interrupted build goes on and a missing stamp costs seconds (ninja finds
+# nothing to do and the install overwrites the same files). The prefix is never removed here.
 QT_PREFIX=""
 build_qt() {
   local ver; ver=$(qt_version)
   QT_PREFIX=$CACHE/qt-$ver
   local stamp="$QT_PREFIX/.tabulex-built"
-  local want="qt $ver recipe $QT_RECIPE"
+  local want="qtbase $ver recipe $QT_RECIPE"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
     log "Qt $ver para Windows ya está en $QT_PREFIX"
     return
   fi
-  log "construyendo Qt $ver para Windows en $QT_PREFIX (una sola vez; horas en dos núcleos compartidos; si se interrumpe, se reanuda)"
+  log "construyendo Qt $ver (qtbase) para Windows en $QT_PREFIX (la primera vez, horas en dos núcleos; si se interrumpe, se reanuda)"
   mkdir -p "$CACHE"
-  # Qt remembers the toolchain file's path; keep a copy beside the build that does not move
-  # (and does not change under a build that an interruption left half done).
+  # Qt remembers the toolchain file's path; keep a copy beside the build that does not move.
   [ -f "$CACHE/mingw-w64-x86_64.cmake" ] || cp cmake/mingw-w64-x86_64.cmake "$CACHE/mingw-w64-x86_64.cmake"
-  local common=(-G Ninja -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" -DCMAKE_BUILD_TYPE=Release
-                -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-                -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF)
-
   local src; src=$(fetch_source qt6-base)
   # With OpenGL off, 6.4.2's Windows window still compiles its dynamic-GL probe; guard it.
   local win=$src/src/plugins/platforms/windows/qwindowswindow.cpp
   if grep -q '^#if QT_CONFIG(dynamicgl)$' "$win"; then
     sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$win"
   fi
-  rm -rf "$QT_PREFIX"
   local b=$CACHE/build/qtbase
   if [ ! -f "$b/build.ninja" ]; then
-    cmake -S "$src" -B "$b" "${common[@]}" -DCMAKE_TOOLCHAIN_FILE="$CACHE/mingw-w64-x86_64.cmake" \
-      -DCMAKE_PREFIX_PATH="$QT_PREFIX" \
+    cmake -S "$src" -B "$b" -G Ninja -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" -DCMAKE_BUILD_TYPE=Release \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+      -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+      -DCMAKE_TOOLCHAIN_FILE="$CACHE/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$QT_PREFIX" \
       -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF \
       -DFEATURE_tabletevent=OFF -DFEATURE_system_zlib=OFF
   fi
   nice -n 19 cmake --build "$b" -j"$JOBS"
-  cmake --install "$b"
-
-  # SVG export and the charts build on the base; their own CMake comes from the new prefix.
-  local mod
-  for mod in qt6-svg qt6-charts; do
-    src=$(fetch_source "$mod")
-    b=$CACHE/build/$mod
-    if [ ! -f "$b/build.ninja" ]; then
-      cmake -S "$src" -B "$b" "${common[@]}" \
-        -DCMAKE_TOOLCHAIN_FILE="$QT_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_PREFIX_PATH="$QT_PREFIX"
-    fi
-    nice -n 19 cmake --build "$b" -j"$JOBS"
-    cmake --install "$b"
-  done
+  cmake --install "$b" >/dev/null
   echo "$want" > "$stamp"
   log "Qt $ver para Windows listo"
 }
@@ -177,41 +165,121 @@ PC
   echo "$want" > "$stamp"
 }
 
-# package STAGE: dist/Tabulex-VERSION-win64.zip and dist/Tabulex-VERSION-setup.exe from a folder
-# that holds Tabulex.exe and everything it needs beside it.
+# The whole of Tabulex cross-built into build-windows/: the programs and every test program that
+# builds for Windows. ctest runs the tests under Wine (scripts/wine-run.sh as the emulator).
+WIN_BUILD=$ROOT/build-windows
+WINEPREFIX_DIR=$WIN_BUILD/wineprefix
+cross_build() {
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  if [ ! -f "$WIN_BUILD/build.ninja" ]; then
+    cmake -S . -B "$WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+      "-DCMAKE_PREFIX_PATH=$QT_PREFIX;$LIBS_PREFIX" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+      "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/scripts/wine-run.sh;$WINEPREFIX_DIR" \
+      "${launcher[@]}" >/dev/null
+  fi
+  log "compilando Tabulex para Windows en $WIN_BUILD"
+  nice -n 19 cmake --build "$WIN_BUILD" -j"$JOBS"
+}
+
+# The Linux programs the Windows ones are compared with.
+linux_build() {
+  log "compilando los programas de Linux para la comparación"
+  nice -n 19 scripts/build.sh --target tabulex-sql tabulex-report tabulex-demo engine_case_dump >/dev/null
+}
+
+# Every cross-built test program under Wine, with Qt's DLLs and plugins from the cache. The
+# engine and storage tests must pass; what the others give is written to the log and summed up.
+run_windows_tests() {
+  log "pruebas de Windows bajo Wine"
+  export WINEPATH="Z:${QT_PREFIX//\//\\}\\bin"
+  export QT_PLUGIN_PATH="Z:${QT_PREFIX//\//\\}\\plugins"
+  local log_file=$WIN_BUILD/ctest-wine.log status=0
+  (cd "$WIN_BUILD" && ctest -j"$JOBS" --timeout 600 --output-on-failure) >"$log_file" 2>&1 || status=$?
+  unset WINEPATH QT_PLUGIN_PATH
+  grep -E '^ *[0-9]+/[0-9]+ Test|tests passed' "$log_file" | sed 's/^/    /'
+  if grep -qE 'Test +#[0-9]+: (engine|storage)_tests .*(Failed|Exception|Timeout)' "$log_file" ||
+     ! grep -qE 'Test +#[0-9]+: engine_tests .* Passed' "$log_file"; then
+    log "fallaron las pruebas del motor bajo Wine: $log_file"
+    return 1
+  fi
+  [ $status -eq 0 ] || log "algunas pruebas con ventanas fallan bajo Wine (detalle en $log_file)"
+}
+
+# The program folder: the four programs, the Qt DLLs and plugins they load, the MinGW runtime,
+# the Spanish translation of Qt's own texts, the licence and the icon.
+STAGE=$WIN_BUILD/stage/Tabulex
+stage_programs() {
+  log "preparando la carpeta del programa en $STAGE"
+  rm -rf "$STAGE" && mkdir -p "$STAGE"/{platforms,styles,translations}
+  cp "$WIN_BUILD/src/app/Tabulex.exe" "$WIN_BUILD/tools/report/tabulex-report.exe" \
+     "$WIN_BUILD/tools/sql/tabulex-sql.exe" "$WIN_BUILD/tools/demo/tabulex-demo.exe" "$STAGE/"
+  cp "$QT_PREFIX/plugins/platforms/qwindows.dll" "$STAGE/platforms/"
+  cp "$QT_PREFIX/plugins/styles/qwindowsvistastyle.dll" "$STAGE/styles/"
+  cp /usr/share/qt6/translations/qtbase_es.qm "$STAGE/translations/"
+  cp LICENSE "$STAGE/LICENSE.txt"
+  cp packaging/windows/tabulex.ico "$STAGE/tabulex.ico"
+  deploy_dlls "$STAGE" "$QT_PREFIX/bin" \
+    "$(dirname "$($TRIPLE-g++-posix -print-file-name=libstdc++-6.dll)")" \
+    "$(dirname "$($TRIPLE-g++-posix -print-file-name=libwinpthread-1.dll)")"
+  ( cd "$STAGE" && find . -type f | sort | sed 's|^\./|    |' )
+}
+
+# package: dist/Tabulex-VERSION-win64.zip and dist/Tabulex-VERSION-setup.exe from the staged folder.
 package() {
-  local stage=$1 version; version=$(project_version)
+  local version; version=$(project_version)
   mkdir -p dist
-  cp LICENSE "$stage/LICENSE.txt"
-  cp packaging/windows/tabulex.ico "$stage/tabulex.ico"
-  # Qt's own dialogs in Spanish: the program looks for translations/ beside itself first.
-  mkdir -p "$stage/translations"
-  cp /usr/share/qt6/translations/qtbase_es.qm "$stage/translations/"
   # The uninstaller removes exactly the staged files and folders, deepest first.
-  ( cd "$stage" && {
+  ( cd "$STAGE" && {
       find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
       find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
-    } ) > "$stage.files.nsh"
+    } ) > "$STAGE.files.nsh"
   rm -f "dist/Tabulex-$version-win64.zip"
-  ( cd "$(dirname "$stage")" && zip -qr9 "$ROOT/dist/Tabulex-$version-win64.zip" "$(basename "$stage")" )
-  makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$ROOT/dist/Tabulex-$version-setup.exe" \
+  ( cd "$(dirname "$STAGE")" && zip -qr9 "$ROOT/dist/Tabulex-$version-win64.zip" "$(basename "$STAGE")" )
+  makensis -V2 -DVERSION="$version" -DSTAGE="$STAGE" -DOUTFILE="$ROOT/dist/Tabulex-$version-setup.exe" \
     packaging/windows/tabulex.nsi
-  log "dist/Tabulex-$version-win64.zip y dist/Tabulex-$version-setup.exe"
+  log "escritos dist/Tabulex-$version-win64.zip y dist/Tabulex-$version-setup.exe"
 }
 
 project_version() { sed -n 's/^project(Tabulex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt; }
 
+# shellcheck source=scripts/windows/deploy.sh
+. "$ROOT/scripts/windows/deploy.sh"
+# shellcheck source=scripts/windows/compare.sh
+. "$ROOT/scripts/windows/compare.sh"
+# shellcheck source=scripts/windows/window.sh
+. "$ROOT/scripts/windows/window.sh"
+# shellcheck source=scripts/windows/installer.sh
+. "$ROOT/scripts/windows/installer.sh"
+
+# timed NAME COMMAND...: runs a step and notes how long it took.
+TIMES=()
+timed() {
+  local name=$1 t0=$SECONDS; shift
+  "$@"
+  TIMES+=("$(printf '%-28s %4d s' "$name" $((SECONDS - t0)))")
+}
+
 main() {
-  local only_qt=0
+  local only_qt=0 t0=$SECONDS
   [ "${1:-}" = "--qt" ] && only_qt=1
-  install_tools
+  timed "herramientas" install_tools
   add_deb_src
-  build_qt
+  timed "Qt para Windows" build_qt
   [ $only_qt -eq 1 ] && return
-  build_libs
-  scripts/windows-engine.sh
-  log "Qt para Windows listo en $QT_PREFIX."
-  log "La compilación cruzada de Tabulex todavía no está: necesita pxlib para Windows (docs/windows.md)."
+  timed "minizip y googletest" build_libs
+  timed "compilación para Windows" cross_build
+  timed "compilación para Linux" linux_build
+  timed "pruebas bajo Wine" run_windows_tests
+  timed "carpeta del programa" stage_programs
+  timed "mismas respuestas" compare_outputs
+  timed "programa con ventanas" check_window_program
+  timed "zip e instalador" package
+  timed "instalar y desinstalar" check_installer
+  log "todo listo en $((SECONDS - t0)) s:"
+  printf '    %s\n' "${TIMES[@]}"
 }
 
 # Sourcing the script (tests) defines the functions without running them.

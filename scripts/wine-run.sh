@@ -8,9 +8,12 @@ export WINEDEBUG=-all
 # No .NET or HTML engine: the prefix is made without asking to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 # The MinGW runtime DLLs (libstdc++, libgcc_s, libwinpthread) are found where the compiler keeps
-# them; Wine's Z: drive is the Linux root.
+# them (Wine's Z: drive is the Linux root), unless TABULEX_WINE_BARE is set: a deployed program
+# folder must carry its own.
 winpath() { local p; p=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")"); echo "Z:${p//\//\\}"; }
-export WINEPATH="$(winpath libstdc++-6.dll);$(winpath libwinpthread-1.dll)${WINEPATH:+;$WINEPATH}"
+if [ -z "${TABULEX_WINE_BARE:-}" ]; then
+  export WINEPATH="$(winpath libstdc++-6.dll);$(winpath libwinpthread-1.dll)${WINEPATH:+;$WINEPATH}"
+fi
 # Debian's wine wrapper warns about the missing 32-bit Wine on every run; the 64-bit loader
 # itself says nothing.
 wine=wine

@@ -2,20 +2,14 @@
 
 #include <stdexcept>
 
+#include "EngineSettings.h"
 #include "UserSettings.h"
-#include "storage/CodePage.h"
 
 namespace tabulex {
 
-const char* const CodePageSetting::kKey = "engine/codepage";
+const char* const CodePageSetting::kKey = settings::kCodePageKey.data();
 
-int CodePageSetting::parse(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty()) return 0;
-  bool ok = false;
-  const int number = trimmed.toInt(&ok);
-  return ok && engine::CodePage::known(number) ? number : -1;
-}
+int CodePageSetting::parse(const QString& text) { return settings::parseCodePage(text.toStdString()); }
 
 int CodePageSetting::codePage() {
   const QString text = UserSettings().value(QLatin1String(kKey)).toString();

@@ -1,14 +1,15 @@
 #include "PasswordSetting.h"
 
+#include "EngineSettings.h"
 #include "UserSettings.h"
 
 namespace tabulex {
 
-const char* const PasswordSetting::kKey = "engine/password";
+const char* const PasswordSetting::kKey = settings::kPasswordKey.data();
 
 QString PasswordSetting::password() {
   return UserSettings()
-      .value(QLatin1String(kKey), QStringLiteral("kelpav7"))
+      .value(QLatin1String(kKey), QString::fromUtf8(settings::kDefaultPassword.data(), settings::kDefaultPassword.size()))
       .toString();
 }
 

@@ -2,13 +2,8 @@
 // is the table's cell (or the sum of the cells) its source names.
 #include <gtest/gtest.h>
 
-#include <QtCharts/QBarSet>
-#include <QtCharts/QChart>
-#include <QtCharts/QHorizontalStackedBarSeries>
-#include <QtCharts/QStackedBarSeries>
 #include <memory>
 
-#include "ChartFactory.h"
 #include "ChartFixture.h"
 #include "ChartModelBuilder.h"
 
@@ -129,38 +124,6 @@ TEST(ChartModelTest, ResultadosShowsTheLargestAuthorizationsAndCountsTheRest) {
     if (count == 25) EXPECT_TRUE(m.note.isEmpty());
     if (count == 26) EXPECT_EQ(m.note, "No se muestra 1 autorización con menos alumnos.");
     if (count == 20000) EXPECT_TRUE(m.note.startsWith("No se muestran 19")) << m.note.toStdString();
-  }
-}
-
-TEST(ChartFactoryTest, ThePyramidDrawsMenToTheLeftAndTheServicesStacked) {
-  const SummarisedCampus campus;
-  const std::unique_ptr<QChart> pyramid(
-      ChartFactory::create(ChartModelBuilder::build(ChartKind::PiramideEdades, campus.tables), "t"));
-  ASSERT_EQ(pyramid->series().size(), 1);
-  auto* bars = qobject_cast<QHorizontalStackedBarSeries*>(pyramid->series()[0]);
-  ASSERT_NE(bars, nullptr);
-  ASSERT_EQ(bars->barSets().size(), 2);
-  EXPECT_EQ(bars->barSets()[0]->label(), "Hombres");
-  EXPECT_EQ(bars->barSets()[0]->at(2), -2);
-  EXPECT_EQ(bars->barSets()[1]->at(4), 2);
-
-  const std::unique_ptr<QChart> servicios(
-      ChartFactory::create(ChartModelBuilder::build(ChartKind::AlumnosPorServicio, campus.tables), "t"));
-  auto* stacked = qobject_cast<QStackedBarSeries*>(servicios->series()[0]);
-  ASSERT_NE(stacked, nullptr);
-  EXPECT_EQ(stacked->barSets()[0]->at(0), 3);
-  EXPECT_TRUE(servicios->legend()->isVisible());
-}
-
-// Fills must differ in grayscale, not only in hue: lightness apart, or a
-// hatching where two lightnesses come close.
-TEST(ChartFactoryTest, SeriesFillsStayApartInGrayscale) {
-  for (int a = 0; a < 4; ++a) {
-    for (int b = a + 1; b < 4; ++b) {
-      const QBrush x = ChartFactory::seriesBrush(a), y = ChartFactory::seriesBrush(b);
-      const bool texture = x.style() != y.style();
-      EXPECT_TRUE(texture || std::abs(qGray(x.color().rgb()) - qGray(y.color().rgb())) > 60) << a << " " << b;
-    }
   }
 }
 

@@ -15,15 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
 #include <QPlainTextEdit>
 
 #include "CampusFixture.h"
 #include "ChartFixture.h"
+#include "ChartLayout.h"
 #include "ChartModelBuilder.h"
 #include "FilterText.h"
+#include "ChartView.h"
 #include "GraficasPage.h"
 #include "Query.h"
 #include "ScriptedDialogs.h"
@@ -44,10 +43,10 @@ QString studentSql() {
   return filter::buildFilterText(criteria).sql.join(QLatin1Char('\n'));
 }
 
-QStringList axisCategories(QChart* chart) {
-  for (QAbstractAxis* axis : chart->axes())
-    if (auto* c = qobject_cast<QBarCategoryAxis*>(axis)) return c->categories();
-  return {};
+QStringList textsOf(const ChartView* view, ChartItem::Role role) {
+  QStringList out;
+  for (const ChartItem* item : view->scene().itemsOf(role)) out << item->text;
+  return out;
 }
 
 class GraficasWindowTest : public ::testing::Test {
@@ -96,18 +95,30 @@ TEST_F(GraficasWindowTest, TheHintUntilResumirThenTheChosenChart) {
   ASSERT_FALSE(page()->showsHint());
   EXPECT_TRUE(window->ToolButton1()->isEnabled());
   EXPECT_TRUE(window->ToolButton3()->isEnabled());
-  QChart* chart = page()->chartView()->chart();
-  ASSERT_NE(chart, nullptr);
-  EXPECT_TRUE(chart->title().contains("Alumnos por tipo de servicio"));
-  EXPECT_TRUE(chart->title().contains("Servicios " + kCaption));
-  EXPECT_EQ(axisCategories(chart), ChartModelBuilder::alumnosPorServicio(*window->TablaServicios()).categories);
+  ChartView* view = page()->chartView();
+  ASSERT_TRUE(view->hasChart());
+  ASSERT_TRUE(view->isVisible());
+  EXPECT_EQ(textsOf(view, ChartItem::Title), (QStringList{"Alumnos por tipo de servicio", "Servicios " + kCaption}));
+  EXPECT_EQ(textsOf(view, ChartItem::CategoryLabel),
+            ChartModelBuilder::alumnosPorServicio(*window->TablaServicios()).categories);
+  // Drawn at the widget's own size: the first bar in its fill on screen.
+  EXPECT_EQ(view->scene().size, QSizeF(view->size()));
+  const ChartItem* bar = view->scene().itemsOf(ChartItem::Bar).at(0);
+  const QImage shown = view->grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(QPointF(bar->rect.left() + 3, bar->rect.center().y()).toPoint())), bar->fill);
+  // A larger window lays the chart out again at the new size.
+  const QSize before = view->size();
+  window->resize(window->size() + QSize(200, 100));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->size() != before; }, 5000));
+  EXPECT_EQ(view->scene().size, QSizeF(view->size()));
 
   // The drop-down with the keyboard: the second chart.
   page()->ComboGraficas()->setFocus();
   QTest::keyClick(page()->ComboGraficas(), Qt::Key_Down);
   EXPECT_EQ(page()->currentKind(), ChartKind::PiramideEdades);
-  EXPECT_TRUE(page()->chartView()->chart()->title().contains("Pirámide de edades"));
-  EXPECT_EQ(axisCategories(page()->chartView()->chart()), (QStringList{"&lt;14", "15-18", "19-24", "25-34", "35&gt;"}));
+  EXPECT_EQ(textsOf(view, ChartItem::Title).value(0), "Pirámide de edades");
+  EXPECT_EQ(textsOf(view, ChartItem::CategoryLabel), (QStringList{"<14", "15-18", "19-24", "25-34", "35>"}));
+  EXPECT_EQ(textsOf(view, ChartItem::LegendText), (QStringList{"Hombres", "Mujeres"}));
   EXPECT_TRUE(page()->chartView()->accessibleDescription().startsWith("Pirámide de edades. Hombres ("));
 }
 

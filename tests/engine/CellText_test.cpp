@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,56 @@ TEST(CellTextTest, FloatsAsPrintfGeneralWithFifteenDigits) {
     std::snprintf(expected, sizeof expected, "%.15g", values[i]);
     EXPECT_EQ(sql::cellText(result, i), expected) << "value " << i;
   }
+}
+
+// The fixed-notation range (1e-4 up to 1e15) is written from the value's
+// exact scaled digits; printf is the reference for every kind of value there
+// and at its borders: ages (days / 365), random digits at every scale, the
+// neighbours of powers of ten, values that round up to the next power, and
+// exact ties at the fifteenth digit (printf rounds them to even).
+TEST(CellTextTest, FloatsInFixedNotationMatchPrintfDigitForDigit) {
+  std::vector<double> values;
+  for (int k = -40000; k <= 40000; k += 3) values.push_back(k / 365.0);
+  std::mt19937_64 random(15);
+  for (int i = 0; i < 60000; ++i) {
+    const double mantissa = static_cast<double>(random() >> 11) / 9007199254740992.0;  // [0, 1)
+    values.push_back(mantissa * std::pow(10.0, static_cast<int>(random() % 24) - 6));
+  }
+  for (int e = -6; e <= 16; ++e) {
+    for (const double base : {std::pow(10.0, e), 9.9999999999999995 * std::pow(10.0, e), 9.99999999999999 * std::pow(10.0, e)}) {
+      double up = base, down = base;
+      for (int step = 0; step < 4; ++step) {
+        values.push_back(up);
+        values.push_back(down);
+        up = std::nextafter(up, 1e300);
+        down = std::nextafter(down, 0.0);
+      }
+    }
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const auto n = static_cast<double>(random() % 900000000000000ull + 100000000000000ull);  // 15 digits
+    const double tie = n + 0.5;
+    values.push_back(tie);
+    values.push_back(std::nextafter(tie, 0.0));
+    values.push_back(std::nextafter(tie, 1e300));
+    values.push_back(std::floor(n / 10) + 0.25 * static_cast<double>(1 + 2 * (i % 2)));  // ties one digit later
+    values.push_back(std::floor(n / 100) + 0.125 * static_cast<double>(1 + 2 * (i % 4)));
+  }
+  values.push_back(562949953421312.5);
+  auto column = std::make_shared<Column>(DataType::Float);
+  for (double v : values) {
+    column->appendFloat(v);
+    column->appendFloat(-v);
+  }
+  const ResultColumn result = computedColumn(DataType::Float, column);
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < column->size(); ++i) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.15g", column->floatAt(i));
+    const std::string text = sql::cellText(result, i);
+    if (text != expected && ++wrong <= 10) ADD_FAILURE() << "%.15g gives " << expected << ", we wrote " << text;
+  }
+  EXPECT_EQ(wrong, 0u) << "of " << column->size();
 }
 
 TEST(CellTextTest, DatesTimesAndTimestampsAsPrintfDigits) {

@@ -4,17 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "BulkTableWriter.h"
 #include "ParadoxWriter.h"
 #include "SourceDb.h"
 #include "SourceSchema.h"
+#include "Utf8Path.h"
 
 namespace tabulex::sourcegen {
-
-// pxlib stores its own heap addresses in the header's pointer slots, which
-// readers ignore, the time of writing and an uninitialised byte; zeroing them
-// makes equal tables equal files.
-void clearWriterTraces(const std::filesystem::path& table);
 
 struct WrittenTable {
   std::string path;  // relative to the source folder, e.g. "PL01/Alumnos.DB"
@@ -34,19 +29,14 @@ class SourceDbWriter {
   void writeCampus(const std::string& key, const CampusTables& tables);
 
   // One table at `relative` (folder and file name) from rows of any table kind.
-  // Tables of kBulkRows rows or more go through BulkTableWriter.
   template <class Row>
   void writeTable(const std::filesystem::path& relative, const std::vector<Row>& rows) {
     const std::filesystem::path full = prepare(relative);
-    if (rows.size() >= kBulkRows)
-      writeRows<BulkTableWriter>(full, rows);
-    else
-      writeRows<pxwrite::ParadoxWriter>(full, rows);
-    clearWriterTraces(full);
+    pxwrite::ParadoxWriter writer(engine::utf8String(full), TableOf<Row>::fields(), password_);
+    for (const Row& row : rows) writer.append(TableOf<Row>::values(row));
+    writer.close();
     written_.push_back({relative.generic_string(), rows.size()});
   }
-
-  static constexpr std::size_t kBulkRows = 10000;
 
   const std::vector<WrittenTable>& written() const { return written_; }
   const std::filesystem::path& folder() const { return folder_; }
@@ -54,12 +44,6 @@ class SourceDbWriter {
  private:
   // Checks the sub-folder name and creates it; returns the table's full path.
   std::filesystem::path prepare(const std::filesystem::path& relative) const;
-  template <class Writer, class Row>
-  void writeRows(const std::filesystem::path& full, const std::vector<Row>& rows) const {
-    Writer writer(full.string(), TableOf<Row>::fields(), password_);
-    for (const Row& row : rows) writer.append(TableOf<Row>::values(row));
-    writer.close();
-  }
 
   std::filesystem::path folder_;
   std::string password_;

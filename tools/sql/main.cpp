@@ -16,17 +16,17 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <string>
 #include <vector>
 
-#include "CodePageSetting.h"
 #include "Engine.h"
 #include "EngineError.h"
-#include "PasswordSetting.h"
+#include "EngineSettings.h"
 #include "SystemErrorText.h"
-#include "sql/CellText.h"
+#include "sql/ResultTextFormatter.h"
 
 namespace {
 
@@ -54,19 +54,6 @@ void appendCell(std::string& out, const std::string& text) {
   blankSeparators(out, start);
 }
 
-// The lines of rows [begin, end), tab-separated, each ending in a newline.
-void appendRows(std::string& out, const tabulex::engine::ResultSet& result, std::size_t begin, std::size_t end) {
-  for (std::size_t r = begin; r < end; ++r) {
-    for (std::size_t c = 0; c < result.columnCount(); ++c) {
-      if (c) out += '\t';
-      const std::size_t start = out.size();
-      tabulex::engine::sql::appendCellText(out, result.columns[c], r);
-      if (result.columns[c].type == tabulex::engine::DataType::Text) blankSeparators(out, start);
-    }
-    out += '\n';
-  }
-}
-
 // Ctrl+C or a kill: the run says so and ends with 128 + the signal's number.
 // It writes no file of its own, so there is nothing else to undo.
 void onInterrupt(int signal) {
@@ -79,7 +66,9 @@ void onInterrupt(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit fails instead of killing the run
+#endif
   std::signal(SIGINT, &onInterrupt);
   std::signal(SIGTERM, &onInterrupt);
   std::vector<std::string> positional;
@@ -92,7 +81,7 @@ int main(int argc, char** argv) {
       passwords.emplace_back(argv[++i]);
     } else if (arg == "--codepage") {
       if (i + 1 >= argc) return usage();
-      codePage = tabulex::CodePageSetting::parse(QString::fromLocal8Bit(argv[++i]));
+      codePage = tabulex::settings::parseCodePage(argv[++i]);
       if (codePage <= 0) {
         std::cerr << "La opción --codepage espera una página de códigos conocida (437, 850, 1252...), no \""
                   << argv[i] << "\"\n";
@@ -115,8 +104,11 @@ int main(int argc, char** argv) {
     statement.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
   try {
-    if (passwords.empty()) passwords.push_back(tabulex::PasswordSetting::password().toStdString());
-    if (codePage < 0) codePage = tabulex::CodePageSetting::codePage();
+    if (passwords.empty() || codePage < 0) {
+      const tabulex::settings::EngineSettings settings;
+      if (passwords.empty()) passwords.push_back(settings.password());
+      if (codePage < 0) codePage = settings.codePage();
+    }
     const tabulex::engine::Engine engine;
     engine.catalog().setCodePage(codePage);
     const auto result = engine.execute(folder, statement, passwords);
@@ -141,13 +133,17 @@ int main(int argc, char** argv) {
     const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
     constexpr std::size_t kRowsPerPart = 16384;
     std::vector<std::string> parts(processors);
+    const tabulex::engine::sql::ResultTextFormatter formatter(*result);
+    std::vector<std::unique_ptr<tabulex::engine::sql::ResultTextFormatter::Workspace>> workspaces;
+    for (std::size_t p = 0; p < processors; ++p) workspaces.push_back(formatter.workspace());
     const std::size_t rows = result->rowCount;
     for (std::size_t from = 0; from < rows && !writeError; from += kRowsPerPart * processors) {
       const std::size_t to = std::min(rows, from + kRowsPerPart * processors);
       const std::size_t used = (to - from + kRowsPerPart - 1) / kRowsPerPart;
       const auto format = [&](std::size_t p) {
         parts[p].clear();
-        appendRows(parts[p], *result, from + p * kRowsPerPart, std::min(to, from + (p + 1) * kRowsPerPart));
+        formatter.appendRows(parts[p], from + p * kRowsPerPart, std::min(to, from + (p + 1) * kRowsPerPart),
+                             *workspaces[p]);
       };
       std::vector<std::thread> helpers;
       std::size_t p = 1;
@@ -165,7 +161,11 @@ int main(int argc, char** argv) {
       std::cerr << "tabulex-sql: no se puede escribir el resultado: " << tabulex::systemErrorText(writeError) << '\n';
       return 1;
     }
-    return 0;
+    // Everything is written: the result, the catalog's tables and their
+    // dictionaries (hundreds of megabytes in many blocks) need not be freed
+    // one by one, the system takes the whole heap back at once.
+    std::cerr.flush();
+    ::_exit(0);
   } catch (const tabulex::engine::EngineError& e) {
     std::cerr << e.what() << '\n';
     return 1;

@@ -6,8 +6,10 @@
 
 namespace tabulex::pxwrite {
 
-// Writes Paradox tables through pxlib: for test fixtures, the demo database
-// and benchmark campuses only. The program itself never writes tables.
+// Writes Paradox 7 tables (no primary key): for test fixtures, the demo
+// database and benchmark campuses only. The program itself never writes
+// tables. Records go to the file block by block as they fill; the header is
+// written by close().
 struct PxDate {
   int year;
   int month;
@@ -31,13 +33,22 @@ struct PxField {
 
 class ParadoxWriter {
  public:
-  // Creates (replaces) `path`, written whole by close() or the destructor.
-  // A non-empty password encrypts the table.
+  // Creates (replaces) `path` (UTF-8), complete once close() or the
+  // destructor has run. A non-empty password encrypts the table. Throws
+  // std::runtime_error for fields, a code page or a password a table cannot
+  // have, or a file that cannot be created.
   ParadoxWriter(const std::string& path, const std::vector<PxField>& fields,
                 const std::string& password = std::string(), int codePage = 1252);
   ~ParadoxWriter();
   ParadoxWriter(const ParadoxWriter&) = delete;
   ParadoxWriter& operator=(const ParadoxWriter&) = delete;
+
+  // The block size in KB (1, 2, 3, 4, 8, 16 or 32), before the first row.
+  // By default it follows the record size (2 KB below 80 bytes, 3 KB below
+  // 140, else 16 KB or 32 KB); a table's block count is 16 bits, so when
+  // 65,535 blocks are full the table moves to the next larger size.
+  void setBlockSize(int kb);  // throws std::runtime_error
+  int blockSize() const;      // in KB
 
   void append(const std::vector<PxValue>& row);  // throws std::runtime_error
   void close();  // throws std::runtime_error when the file cannot be written

@@ -1,34 +1,28 @@
 #include "ChartPicture.h"
 
 #include <QBuffer>
-#include <QGraphicsScene>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
-#include <QtCharts/QChart>
 
-#include "ChartFactory.h"
+#include "ChartLayout.h"
+#include "ChartPainter.h"
+#include "ChartSvgWriter.h"
 
 namespace tabulex {
 
 ChartPicture::ChartPicture(ChartModel model, QString printTitle)
     : model_(std::move(model)), printTitle_(std::move(printTitle)) {}
 
+ChartScene ChartPicture::scene(const QSizeF& target) const {
+  const QSizeF logical(kLogicalWidth, kLogicalWidth * target.height() / target.width());
+  return ChartLayout::build(model_, printTitle_, logical);
+}
+
 void ChartPicture::paint(QPainter& painter, const QRectF& target) const {
   if (target.width() <= 0 || target.height() <= 0) return;
-  const QSizeF logical(kLogicalWidth, kLogicalWidth * target.height() / target.width());
-  QGraphicsScene scene;  // owns the chart from addItem on
-  QChart* chart = ChartFactory::create(model_, printTitle_);
-  scene.addItem(chart);
-  chart->setGeometry(QRectF(QPointF(0, 0), logical));
-  scene.setSceneRect(QRectF(QPointF(0, 0), logical));
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  scene.render(&painter, target, scene.sceneRect(), Qt::KeepAspectRatio);
-  painter.restore();
+  ChartPainter::paint(scene(target.size()), painter, target);
 }
 
 QImage ChartPicture::image(const QSize& size) const {
@@ -49,20 +43,8 @@ QByteArray ChartPicture::png(const QSize& size) const {
 }
 
 QByteArray ChartPicture::svg(const QSize& size) const {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator generator;
-  generator.setOutputDevice(&buffer);
-  generator.setSize(size);
-  generator.setViewBox(QRect(QPoint(0, 0), size));
-  // The generator writes both as they are: markup characters are escaped here.
-  generator.setTitle(model_.name.toHtmlEscaped());
-  generator.setDescription(ChartFactory::describe(model_).toHtmlEscaped());
-  QPainter painter(&generator);
-  paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-  painter.end();
-  return bytes;
+  if (size.isEmpty()) return {};
+  return ChartSvgWriter::write(scene(QSizeF(size)), size, model_.name, ChartLayout::describe(model_));
 }
 
 QByteArray ChartPicture::pdf() const {

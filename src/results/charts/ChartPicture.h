@@ -2,9 +2,11 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include "ChartModel.h"
+#include "ChartScene.h"
 
 class QPainter;
 class QRectF;
@@ -13,8 +15,8 @@ namespace tabulex {
 
 // A chart as a picture, drawn afresh at the size it is asked for: on a
 // painter (a printed page), as an image, or as PNG, SVG and PDF bytes. No
-// window is needed, only the application object (Qt Charts draws through
-// the graphics scene).
+// window is needed, only the application object (texts are measured with
+// the application's fonts).
 class ChartPicture {
  public:
   // Width of the picture's own coordinates: texts keep one size relative to
@@ -26,6 +28,10 @@ class ChartPicture {
 
   const ChartModel& model() const { return model_; }
   const QString& printTitle() const { return printTitle_; }
+
+  // The chart laid out for a target of this shape, in its own coordinates
+  // (kLogicalWidth wide).
+  ChartScene scene(const QSizeF& target) const;
 
   // Fills `target` with the chart.
   void paint(QPainter& painter, const QRectF& target) const;

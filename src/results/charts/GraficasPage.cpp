@@ -10,13 +10,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <memory>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
 
-#include "ChartFactory.h"
 #include "ChartFileWriter.h"
+#include "ChartLayout.h"
 #include "ChartModelBuilder.h"
 #include "ChartPicture.h"
+#include "ChartView.h"
 #include "Dialogs.h"
 #include "GridExport.h"
 
@@ -44,11 +43,9 @@ GraficasPage::GraficasPage(const SummaryTables* tables, QWidget* parent) : QWidg
   stack_ = new QStackedWidget(this);
   hint_ = new QLabel(kHint, stack_);
   hint_->setAlignment(Qt::AlignCenter);
-  view_ = new QChartView(stack_);
+  view_ = new ChartView(stack_);
   view_->setObjectName(QStringLiteral("VistaGrafica"));
-  view_->setRenderHint(QPainter::Antialiasing);
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
-  view_->setFocusPolicy(Qt::StrongFocus);
   stack_->addWidget(hint_);
   stack_->addWidget(view_);
   layout->addWidget(stack_, 1);
@@ -98,11 +95,9 @@ void GraficasPage::rebuild() {
   }
   stale_ = false;
   const ChartModel model = currentModel();
-  QChart* old = view_->chart();
-  view_->setChart(ChartFactory::create(model, model.title(caption_)));
-  delete old;
+  view_->setChart(model, model.title(caption_));
   view_->setAccessibleName(model.name);
-  view_->setAccessibleDescription(ChartFactory::describe(model));
+  view_->setAccessibleDescription(ChartLayout::describe(model));
   stack_->setCurrentWidget(view_);
 }
 

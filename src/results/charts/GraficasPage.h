@@ -5,7 +5,6 @@
 
 #include "ChartModel.h"
 
-class QChartView;
 class QComboBox;
 class QLabel;
 class QPainter;
@@ -15,6 +14,7 @@ class QStackedWidget;
 namespace tabulex {
 
 class ChartPicture;
+class ChartView;
 class SummaryTables;
 
 // The "Gráficas" page of the results window: a drop-down of the four charts
@@ -35,7 +35,7 @@ class GraficasPage : public QWidget {
   bool hasChart() const { return summarised_; }
 
   QComboBox* ComboGraficas() const { return combo_; }
-  QChartView* chartView() const { return view_; }
+  ChartView* chartView() const { return view_; }
   QLabel* hintLabel() const { return hint_; }
   bool showsHint() const;
 
@@ -70,7 +70,7 @@ class GraficasPage : public QWidget {
   QComboBox* combo_;
   QStackedWidget* stack_;
   QLabel* hint_;
-  QChartView* view_;
+  ChartView* view_;
 };
 
 }  // namespace tabulex

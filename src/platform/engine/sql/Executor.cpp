@@ -6,6 +6,7 @@
 
 #include "Evaluator.h"
 #include "HashJoin.h"
+#include "KeyMapBuilder.h"
 #include "Sorter.h"
 
 namespace tabulex::engine::sql {
@@ -122,6 +123,8 @@ std::shared_ptr<ResultSet> Executor::run() const {
   // Each WHERE part runs as soon as its tables are there: joins never drop a
   // left row, so filtering early gives the same rows with less work.
   filter(rows, 0);
+  // The joins' large text key maps, built side by side before the joins use them.
+  if (keyMaps_) prepareKeyMaps(select_, *keyMaps_);
   std::vector<bool> prefiltered(select_.tables.size(), false);
   prefilter(rows, 0, prefiltered);
   for (const BoundJoin& join : select_.joins) {
@@ -136,7 +139,7 @@ std::shared_ptr<ResultSet> Executor::run() const {
   return project(rows);
 }
 
-std::shared_ptr<ResultSet> Executor::project(const RowSet& rows) const {
+std::shared_ptr<ResultSet> Executor::project(RowSet& rows) const {
   auto result = std::make_shared<ResultSet>();
   result->rowCount = rows.count;
   // What the reader noted about each table behind the rows, once per table.
@@ -147,7 +150,7 @@ std::shared_ptr<ResultSet> Executor::project(const RowSet& rows) const {
     const auto& notes = select_.tables[t].table->notes;
     result->notes.insert(result->notes.end(), notes.begin(), notes.end());
   }
-  std::vector<std::shared_ptr<const std::vector<std::uint32_t>>> maps(select_.tables.size());
+  std::vector<bool> mapped(select_.tables.size(), false);
   Evaluator evaluator(rows);
   for (const BoundOutput& output : select_.outputs) {
     const BoundExpr& e = *output.expr;
@@ -157,10 +160,9 @@ std::shared_ptr<ResultSet> Executor::project(const RowSet& rows) const {
     if (e.kind == BoundExpr::Kind::Column) {
       const auto t = static_cast<std::size_t>(e.table);
       const BoundTable& table = select_.tables[t];
-      if (!maps[t]) maps[t] = std::make_shared<const std::vector<std::uint32_t>>(rows.rows[t]);
+      mapped[t] = true;
       column.owner = table.table;
       column.source = e.column;
-      column.rowMap = maps[t];
       const auto f = static_cast<std::size_t>(e.field);
       column.size = table.table->fields[f].size;
     } else {
@@ -169,6 +171,15 @@ std::shared_ptr<ResultSet> Executor::project(const RowSet& rows) const {
       if (e.type == DataType::Text && e.kind == BoundExpr::Kind::Constant) column.size = static_cast<int>(e.constant.s.size());
     }
     result->columns.push_back(std::move(column));
+  }
+  // The row maps move into the result once nothing computes over them: a
+  // copy of each would cost as much memory again.
+  std::vector<std::shared_ptr<const std::vector<std::uint32_t>>> maps(select_.tables.size());
+  for (std::size_t t = 0; t < maps.size(); ++t)
+    if (mapped[t]) maps[t] = std::make_shared<const std::vector<std::uint32_t>>(std::move(rows.rows[t]));
+  for (std::size_t c = 0; c < select_.outputs.size(); ++c) {
+    const BoundExpr& e = *select_.outputs[c].expr;
+    if (e.kind == BoundExpr::Kind::Column) result->columns[c].rowMap = maps[static_cast<std::size_t>(e.table)];
   }
   return result;
 }

@@ -25,7 +25,8 @@ class Executor {
   // Drops early the rows that a later join's WHERE parts would reject.
   void prefilter(RowSet& rows, int stage, std::vector<bool>& done) const;
   std::vector<std::uint8_t> conditionTruth(const BoundExpr& condition, const RowSet& rows) const;
-  std::shared_ptr<ResultSet> project(const RowSet& rows) const;
+  // Takes the row maps out of `rows`.
+  std::shared_ptr<ResultSet> project(RowSet& rows) const;
 
   const BoundSelect& select_;
   KeyMapCache* keyMaps_;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "EngineError.h"
+#include "KeyMapBuilder.h"
 #include "KeyMapCache.h"
 #include "TextIndex.h"
 
@@ -29,18 +30,7 @@ class KeyCoder {
     asFloat_ = !text_ && (left.type == DataType::Float || right.type == DataType::Float);
     if (!text_) return;
     if (cache && (map_ = cache->find(&left_, &right_))) return;
-    // Number the joined table's distinct key texts once, then map each entry
-    // of the other side's dictionary onto them: rows only look codes up.
-    auto map = std::make_shared<KeyMap>();
-    const auto& rightDict = right_.dictionary();
-    TextIndex ids(rightDict.size());
-    map->rightIds.resize(rightDict.size());
-    for (std::size_t k = 0; k < rightDict.size(); ++k) map->rightIds[k] = ids.insert(rightDict[k]);
-    map->distinct = ids.size();
-    const auto& leftDict = left_.dictionary();
-    map->leftIds.resize(leftDict.size());
-    for (std::size_t k = 0; k < leftDict.size(); ++k) map->leftIds[k] = ids.find(leftDict[k]);
-    map_ = map;
+    map_ = buildKeyMap(left_, right_);
     if (cache) {
       cache->store(&left_, select.tables[static_cast<std::size_t>(left.table)].table, &right_,
                    select.tables[static_cast<std::size_t>(right.table)].table, map_);

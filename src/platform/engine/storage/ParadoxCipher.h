@@ -5,7 +5,7 @@
 
 namespace tabulex::engine::pxcrypt {
 
-// Paradox's password checksum and block cipher, as pxlib implements them.
+// Paradox's password checksum and block cipher (256-byte chunks, table-driven).
 std::uint32_t passwordChecksum(const std::string& password);
 // Whether `password` opens a table whose header holds `encryption`.
 bool passwordMatches(const std::string& password, std::uint32_t encryption);

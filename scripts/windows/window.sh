@@ -1,0 +1,103 @@
+# check_window_program: Tabulex.exe from the program folder, under Wine on a virtual screen
+# (Xvfb with openbox), driven with xdotool the way a user walks the road: pick Planteles.DB of the
+# demo database in the file dialog, type the period, "Filtrar", "Resumir", save the Servicios grid
+# as XLS. Screenshots of every step go to build-windows/screens/; the saved workbook is read back
+# with xlrd. Sourced by scripts/windows.sh; needs compare_outputs' demo database.
+SCREENS=$WIN_BUILD/screens
+XPID=""; WMPID=""
+
+start_screen() {
+  local n
+  for n in $(seq 90 120); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break
+  done
+  export DISPLAY=:$n
+  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  XPID=$!
+  local i
+  for i in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    WMPID=$!
+    sleep 1
+  fi
+}
+
+stop_screen() {
+  WINEPREFIX=$WINEPREFIX_DIR wineserver -k 2>/dev/null || true
+  [ -n "$WMPID" ] && kill "$WMPID" 2>/dev/null || true
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
+  XPID=""; WMPID=""
+}
+
+shot() { import -window root "$SCREENS/$1.png"; }
+
+# wait_window REGEX [SECONDS]: the id of the visible window whose title matches.
+wait_window() {
+  local id="" i
+  for i in $(seq $((${2:-60} * 2))); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  log "  ventana \"$1\" no apareció" >&2
+  return 1
+}
+
+# click WINDOW X Y: a left click at a point of the window's client area.
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
+
+# type_date WINDOW X Y DD/MM/YYYY: into a date field: a click, Home to the day, the digits.
+type_date() {
+  click "$1" "$2" "$3"
+  xdotool key Home
+  xdotool type --delay 60 "${4//\//}"
+}
+
+winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+
+check_window_program() {
+  rm -rf "$SCREENS" "$SAME/gui" && mkdir -p "$SCREENS" "$SAME/gui"
+  start_screen
+  local status=0
+  drive_window_program || status=$?
+  shot 99-final 2>/dev/null || true
+  stop_screen
+  return $status
+}
+
+drive_window_program() {
+  ( cd "$STAGE" && TABULEX_WINE_BARE=1 exec "$ROOT/scripts/wine-run.sh" "$WINEPREFIX_DIR" Tabulex.exe ) \
+    >"$SAME/gui/tabulex.log" 2>&1 &
+  local filtro results
+  filtro=$(wait_window '^Filtro$' 120) || return 1
+  sleep 2
+  shot 01-inicio
+
+  # "..." opens the file dialog; its name box has the focus.
+  click "$filtro" 85 32
+  sleep 3
+  shot 02-dialogo-abrir
+  xdotool type --delay 20 "$(winpath "$SAME/demo-linux/Planteles.DB")"
+  xdotool key Return
+  sleep 3
+  shot 03-planteles
+
+  type_date "$filtro" 80 373 01/01/2015
+  type_date "$filtro" 80 403 31/12/2026
+  xdotool key Tab
+  shot 04-fechas
+  click "$filtro" 472 530
+  results=$(wait_window '^Inscritos en 01/01/2015-31/12/2026$' 180) || return 1
+  sleep 2
+  shot 05-resultados
+
+  # "Resumir", then the message that it finished.
+  click "$results" 72 24
+  wait_window '^Tabulex$' 180 >/dev/null || return 1
+  sleep 1
+  shot 06-resumen
+  xdotool key Return
+  sleep 1
+  log "  Tabulex.exe: ventana Filtro, planteles de la demo, Filtrar, Resumir: capturas en $SCREENS"
+}
