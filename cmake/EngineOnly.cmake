@@ -3,9 +3,8 @@
 # scripts/windows-engine.sh builds them with MinGW and runs them under Wine, so that the reader
 # and the SQL stay portable.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(PXLIB IMPORTED_TARGET pxlib)
-if(NOT TARGET PkgConfig::PXLIB)
-  add_library(PkgConfig::PXLIB INTERFACE IMPORTED)
+if(NOT WIN32)
+  pkg_check_modules(PXLIB IMPORTED_TARGET pxlib)  # the storage tests' reference
 endif()
 find_package(Threads REQUIRED)
 add_compile_options(-Wall -Wextra)
@@ -20,8 +19,10 @@ if(TABULEX_WINDOWS_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
+  if(NOT TARGET GTest::gtest_main)  # googletest 1.12 names its targets so itself
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
   add_subdirectory(src/platform/pxwrite)
   enable_testing()
   add_subdirectory(tests/engine)

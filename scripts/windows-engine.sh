@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-BUILD_DIR=${WINDOWS_ENGINE_BUILD_DIR:-build-windows-engine}
+BUILD_DIR=$(realpath -m "${WINDOWS_ENGINE_BUILD_DIR:-build-windows-engine}")
 tests=OFF
 [ "${1:-}" = "--tests" ] && tests=ON
 launcher=()
@@ -15,7 +15,7 @@ if [ ! -f "$BUILD_DIR/build.ninja" ] || ! grep -q "^TABULEX_WINDOWS_TESTS:BOOL=$
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABULEX_ENGINE_ONLY=ON \
     -DTABULEX_WINDOWS_TESTS=$tests \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/scripts/wine-run.sh;$ROOT/$BUILD_DIR/wineprefix" \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/scripts/wine-run.sh;$BUILD_DIR/wineprefix" \
     "${launcher[@]}" >/dev/null
 fi
 cmake --build "$BUILD_DIR" -j"$(nproc)"

@@ -181,7 +181,13 @@ cross_build() {
       "${launcher[@]}" >/dev/null
   fi
   log "compilando Tabulex para Windows en $WIN_BUILD"
-  nice -n 19 cmake --build "$WIN_BUILD" -j"$JOBS"
+  nice -n 19 cmake --build "$WIN_BUILD" -j"$JOBS" --target tabulex tabulex-report tabulex-sql tabulex-demo
+  # Every test program, one by one: those that do not build for Windows are named, not fatal.
+  local t unbuilt=()
+  for t in $(cd "$WIN_BUILD" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p'); do
+    nice -n 19 cmake --build "$WIN_BUILD" -j"$JOBS" --target "$t" >"$WIN_BUILD/build-$t.log" 2>&1 || unbuilt+=("$t")
+  done
+  [ ${#unbuilt[@]} -eq 0 ] || log "pruebas que no compilan para Windows: ${unbuilt[*]} (build-windows/build-NOMBRE.log)"
 }
 
 # The Linux programs the Windows ones are compared with.

@@ -99,5 +99,28 @@ drive_window_program() {
   shot 06-resumen
   xdotool key Return
   sleep 1
-  log "  Tabulex.exe: ventana Filtro, planteles de la demo, Filtrar, Resumir: capturas en $SCREENS"
+
+  # The save button's menu, "Guardar vista", and the save dialog: a full path typed in its name box.
+  local saved=$SAME/gui/vista.xls
+  click "$results" 40 63
+  sleep 1
+  shot 07-menu-guardar
+  xdotool key Down Return
+  sleep 3
+  shot 08-dialogo-guardar
+  xdotool type --delay 20 "$(winpath "$saved")"
+  xdotool key Return
+  local i
+  for i in $(seq 60); do [ -s "$saved" ] && break; sleep 0.5; done
+  sleep 1
+  shot 09-guardado
+  if [ ! -s "$saved" ]; then
+    log "  Tabulex.exe: no se guardó $saved"
+    return 1
+  fi
+  local sheet
+  sheet=$(/usr/bin/python3 -c 'import sys, xlrd
+s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+print(s.nrows - 1, "filas;", ", ".join(str(v) for v in s.row_values(0)))' "$saved") || return 1
+  log "  Tabulex.exe: Filtro, planteles de la demo, Filtrar, Resumir y Guardar vista ($sheet); capturas en $SCREENS"
 }

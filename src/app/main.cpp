@@ -13,7 +13,9 @@
 int main(int argc, char** argv) {
   // A save past the file-size limit fails with its message (EFBIG) instead of
   // killing the program.
+#ifdef SIGXFSZ  // Linux only
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   tabulex::Application app(argc, argv);
   // The date separator comes from the user's regional settings, read before
   // the Spanish default locale replaces Qt's notion of them.

@@ -17,6 +17,15 @@
 namespace tabulex::settings {
 namespace {
 
+#ifdef _WIN32
+// Windows: the roaming application data folder, where UserSettings' INI file is.
+TEST(UserSettingsFilesTest, TheWindowsFileComesFirst) {
+  const std::vector<std::string> files = userSettingsFiles();
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(QString::fromStdString(files.front()),
+            QSettings(QSettings::IniFormat, QSettings::UserScope, "Tabulex", "Tabulex").fileName());
+}
+#else
 // The settings folders of this test program, set before anything reads them
 // (QSettings reads them once per process): never the developer's own.
 struct Folders {
@@ -120,6 +129,8 @@ TEST_F(EngineSettingsTest, CodePageSettingReadOrRefusedInSpanish) {
     }
   }
 }
+
+#endif
 
 TEST(ParseCodePage, NumbersTheEngineKnows) {
   const std::pair<const char*, int> cases[] = {

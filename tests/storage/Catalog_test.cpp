@@ -67,7 +67,8 @@ TEST_F(CatalogTest, FolderAndTableNamesBeyondAscii) {
   const std::string campus = dir.path() + "/Tec\xC3\xA1mac";
   fs::create_directories(engine::utf8Path(campus));
   writeIds(campus + "/Inscripci\xC3\xB3n.DB", {4, 5});
-  EXPECT_EQ(Catalog::resolve(dir.path(), "TEC\xC3\xA1MAC\\inscripci\xC3\xB3n"), campus + "/Inscripci\xC3\xB3n.DB");
+  EXPECT_EQ(engine::utf8Path(Catalog::resolve(dir.path(), "TEC\xC3\xA1MAC\\inscripci\xC3\xB3n")),
+            engine::utf8Path(campus + "/Inscripci\xC3\xB3n.DB"));
   Catalog catalog;
   const auto table = catalog.open(campus, "INSCRIPCI\xC3\xB3N", {});
   EXPECT_EQ(table->name, "Inscripci\xC3\xB3n");

@@ -176,30 +176,33 @@ TEST(WriterBlocks, BlockSizesThatCannotBeAreRefused) {
 }
 
 // A table's block numbers are 16 bits: when 65,535 blocks are full the
-// table moves to the next block size, and every row stays in order.
+// table moves to the next block size, and every row stays in order. The
+// move comes either with the next row or with close().
 TEST(WriterBlocks, TableOutgrowingItsBlocksMovesToLargerOnes) {
   TempDir dir;
   const std::string path = dir.file("Grande.DB");
   // One 1018-byte record fills a 1 KB block.
   const std::vector<PxField> fields = {{"Id", 'I', 4}, {"A", 'A', 255}, {"B", 'A', 255}, {"C", 'A', 255},
                                        {"D", 'A', 249}};
-  const int rows = 65535 + 3;
-  {
-    pxwrite::ParadoxWriter w(path, fields, "kelpav7");
-    w.setBlockSize(1);
-    for (int i = 0; i < rows; ++i)
-      w.append({std::int64_t(i), std::string(i % 1000 == 0 ? "mil" : "x"), std::monostate{}, std::monostate{},
-                std::string("fin")});
-    EXPECT_EQ(w.blockSize(), 2);
-    w.close();
+  for (const int rows : {65535 + 1, 65535 + 3}) {
+    SCOPED_TRACE(rows);
+    {
+      pxwrite::ParadoxWriter w(path, fields, "kelpav7");
+      w.setBlockSize(1);
+      for (int i = 0; i < rows; ++i)
+        w.append({std::int64_t(i), std::string(i % 1000 == 0 ? "mil" : "x"), std::monostate{}, std::monostate{},
+                  std::string("fin")});
+      w.close();
+      EXPECT_EQ(w.blockSize(), 2);
+    }
+    EXPECT_EQ(headerByte(path, 5), 2);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bloques"));
+    const auto t = engine::readParadoxTable(path, {"kelpav7"});
+    ASSERT_EQ(t->rowCount, static_cast<std::size_t>(rows));
+    for (int i : {0, 1, 65534, 65535, rows - 1}) {
+      EXPECT_EQ(t->columns[0].intAt(static_cast<std::size_t>(i)), i);
+      EXPECT_EQ(t->columns[4].textAt(static_cast<std::size_t>(i)), "fin");
+    }
+    EXPECT_EQ(t->columns[1].textAt(65000), "mil");
   }
-  EXPECT_EQ(headerByte(path, 5), 2);
-  EXPECT_FALSE(std::filesystem::exists(path + ".bloques"));
-  const auto t = engine::readParadoxTable(path, {"kelpav7"});
-  ASSERT_EQ(t->rowCount, static_cast<std::size_t>(rows));
-  for (int i : {0, 1, 65534, 65535, 65536, rows - 1}) {
-    EXPECT_EQ(t->columns[0].intAt(static_cast<std::size_t>(i)), i);
-    EXPECT_EQ(t->columns[4].textAt(static_cast<std::size_t>(i)), "fin");
-  }
-  EXPECT_EQ(t->columns[1].textAt(65000), "mil");
 }

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "LocalTime.h"
+
 namespace tabulex::demo {
 
 namespace {
@@ -28,13 +30,7 @@ sourcegen::PxDate isoDate(const std::string& option, const std::string& text) {
 }
 
 sourcegen::PxDate localToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
+  const std::tm local = localTime(std::time(nullptr));
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 

@@ -8,6 +8,7 @@
 #include "DemoCommandLine.h"
 #include "DemoGenerator.h"
 #include "SourceDbWriter.h"
+#include "storage/Utf8Path.h"
 
 using namespace tabulex;
 
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     const sourcegen::DemoGenerator generator(command.options);
     const sourcegen::SourceDb db = generator.generate();
     const auto generated = Clock::now();
-    sourcegen::SourceDbWriter writer(command.out, command.password);
+    // The folder is UTF-8 text ("Tecámac" on Windows too): Utf8Path, not the narrow code page.
+    sourcegen::SourceDbWriter writer(engine::utf8Path(command.out), command.password);
     writer.write(db);
     const auto written = Clock::now();
 

@@ -14,7 +14,9 @@
 int main(int argc, char** argv) {
   // A write past the file-size limit fails with its reason (EFBIG) instead of
   // killing the run; an interruption removes the files being written.
+#ifdef SIGXFSZ  // Linux only
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   tabulex::InterruptCleanup::install();
   const std::unique_ptr<QCoreApplication> application = tabulex::report::createReportApplication(argc, argv);
   QCoreApplication& app = *application;

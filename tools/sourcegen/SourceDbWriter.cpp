@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "storage/Utf8Path.h"
+
 namespace tabulex::sourcegen {
 
 namespace {
@@ -53,7 +55,7 @@ std::filesystem::path SourceDbWriter::prepare(const std::filesystem::path& relat
   std::error_code error;
   std::filesystem::create_directories(full.parent_path(), error);
   if (error)
-    throw std::runtime_error("No se pudo crear la carpeta " + full.parent_path().string() + ": " + error.message());
+    throw std::runtime_error("No se pudo crear la carpeta " + engine::utf8String(full.parent_path()) + ": " + error.message());
   return full;
 }
 

@@ -66,7 +66,7 @@ void onInterrupt(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef SIGXFSZ
+#ifdef SIGXFSZ  // Linux only
   std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit fails instead of killing the run
 #endif
   std::signal(SIGINT, &onInterrupt);

@@ -84,8 +84,12 @@ fs::path findEntry(const fs::path& dir, const std::string& name, bool wantDirect
     if (e && e != std::errc::no_such_file_or_directory && e != std::errc::not_a_directory) throwUnreadable(dir, e);
     return wantDirectory ? fs::is_directory(st) : fs::is_regular_file(st);
   };
+#ifndef _WIN32
+  // Windows finds any spelling directly; the scan below gives the name as it is on disk, which
+  // the table's name and the cache key need.
   const fs::path exact = dir / utf8Path(name);
   if (kindOk(exact)) return exact;
+#endif
   std::vector<fs::path> matches;
   fs::directory_iterator it(dir, ec);
   if (ec) throwUnreadable(dir, ec);

@@ -94,12 +94,24 @@ struct ParadoxWriter::Impl {
   // written blocks are read back and laid out again in a new file, which
   // then takes the table's place.
   void grow() {
+    std::filesystem::path moving = file;
+    moving += ".bloques";
+    try {
+      growInto(moving);
+    } catch (...) {
+      std::error_code ignored;
+      std::filesystem::remove(moving, ignored);
+      open = false;  // half moved: nothing more can be added
+      throw;
+    }
+  }
+
+  void growInto(const std::filesystem::path& moving) {
     const int kb = nextBlockKb(header.blockKb);
     if (kb > 32)
       fail("la tabla no cabe en " + std::to_string(kMaxBlocks) + " bloques de 32 KB, el máximo de Paradox");
     out.close();
     if (!out) fail("no se pudo cerrar el archivo");
-    const std::filesystem::path moving = file.string() + ".bloques";
     std::ifstream in(file, std::ios::binary);
     if (!in) fail("no se pudo releer el archivo");
     std::fstream next;

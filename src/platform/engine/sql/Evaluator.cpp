@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EngineError.h"
+#include "ParallelRanges.h"
 #include "ResultSet.h"
 
 namespace tabulex::engine::sql {
@@ -74,16 +75,18 @@ Vector Evaluator::column(const BoundExpr& e) const {
   Vector v = sized(e.type, n);
   const Column& c = *e.column;
   const std::vector<std::uint32_t>& map = rows_.rows[static_cast<std::size_t>(e.table)];
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t r = map[i];
-    if (r == ResultColumn::kNoRow || c.isNull(r)) {
-      v.nulls[i] = 1;
-      continue;
+  parallelRanges(n, kParallelMinimum, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::uint32_t r = map[i];
+      if (r == ResultColumn::kNoRow || c.isNull(r)) {
+        v.nulls[i] = 1;
+        continue;
+      }
+      if (e.type == DataType::Text) v.texts[i] = c.textAt(r);
+      else if (e.type == DataType::Float) v.floats[i] = c.floatAt(r);
+      else v.ints[i] = c.intAt(r);
     }
-    if (e.type == DataType::Text) v.texts[i] = c.textAt(r);
-    else if (e.type == DataType::Float) v.floats[i] = c.floatAt(r);
-    else v.ints[i] = c.intAt(r);
-  }
+  });
   return v;
 }
 

@@ -9,6 +9,7 @@
 #include "EngineError.h"
 #include "KeyMapBuilder.h"
 #include "KeyMapCache.h"
+#include "ParallelRanges.h"
 #include "TextIndex.h"
 
 namespace tabulex::engine::sql {
@@ -215,12 +216,17 @@ std::vector<std::uint32_t> HashJoin::probe(const RowSet& rows) {
   std::vector<const std::uint32_t*> keyRows(coders_.size());
   for (std::size_t k = 0; k < coders_.size(); ++k)
     keyRows[k] = rows.rows[static_cast<std::size_t>(join_.keys[k].left->table)].data();
-  std::vector<std::uint32_t> current(coders_.size());
-  for (std::size_t i = 0; i < rows.count; ++i) {
-    for (std::size_t k = 0; k < coders_.size(); ++k) current[k] = keyRows[k][i];
-    const std::uint32_t g = index_->findLeft(current);
-    groups[i] = g == kNone || groupStart_[g] == groupStart_[g + 1] ? kNone : g;
-  }
+  const auto lookUp = [&](std::size_t begin, std::size_t end) {
+    std::vector<std::uint32_t> current(coders_.size());
+    for (std::size_t i = begin; i < end; ++i) {
+      for (std::size_t k = 0; k < coders_.size(); ++k) current[k] = keyRows[k][i];
+      const std::uint32_t g = index_->findLeft(current);
+      groups[i] = g == kNone || groupStart_[g] == groupStart_[g + 1] ? kNone : g;
+    }
+  };
+  // Lookups of several keys share one buffer of the index: those stay on one thread.
+  if (coders_.size() == 1) parallelRanges(rows.count, kParallelMinimum, lookUp);
+  else lookUp(0, rows.count);
   return groups;
 }
 
@@ -249,7 +255,9 @@ void HashJoin::apply(RowSet& rows) {
   std::vector<std::uint32_t>& joined = rows.rows[static_cast<std::size_t>(join_.table)];
   if (oneToOne) {
     joined.resize(n);
-    for (std::size_t i = 0; i < n; ++i) joined[i] = groups[i] == kNone ? kNoRow : groupRows_[groupStart_[groups[i]]];
+    parallelRanges(n, kParallelMinimum, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) joined[i] = groups[i] == kNone ? kNoRow : groupRows_[groupStart_[groups[i]]];
+    });
     return;
   }
   // Some rows repeat (several partners) or drop out (inner join): expand.

@@ -70,8 +70,10 @@ ResultTextFormatter::ResultTextFormatter(const ResultSet& result) {
       const std::vector<std::string>& dictionary = plan.values->dictionary();
       plan.dictionary = &dictionary;
       std::size_t bytes = 0;
-      for (const std::string& text : dictionary) bytes += text.size();
-      if (dictionary.size() * 8 <= result.rowCount + 64 && bytes < UINT32_MAX - kPadding) {
+      const bool often = dictionary.size() * 8 <= result.rowCount + 64;  // each text used many times over
+      if (often)
+        for (const std::string& text : dictionary) bytes += text.size();
+      if (often && bytes < UINT32_MAX - kPadding) {
         plan.flat.reserve(bytes + kPadding);
         plan.offsets.reserve(dictionary.size() + 1);
         for (const std::string& text : dictionary) {
@@ -89,8 +91,8 @@ ResultTextFormatter::ResultTextFormatter(const ResultSet& result) {
       }
     }
     // Floats cost the most to write; dates and times are cheaper to write
-  // again than to look up.
-  plan.memo = plan.type == DataType::Float;
+    // again than to look up.
+    plan.memo = plan.type == DataType::Float;
     plans_.push_back(std::move(plan));
   }
 }

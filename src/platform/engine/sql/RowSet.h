@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ParallelRanges.h"
 #include "ResultSet.h"
 
 namespace tabulex::engine::sql {
@@ -18,7 +19,9 @@ struct RowSet {
     for (auto& column : rows) {
       if (column.empty()) continue;
       std::vector<std::uint32_t> next(keep.size());
-      for (std::size_t i = 0; i < keep.size(); ++i) next[i] = column[keep[i]];
+      parallelRanges(keep.size(), kParallelMinimum, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) next[i] = column[keep[i]];
+      });
       column.swap(next);
     }
     count = keep.size();

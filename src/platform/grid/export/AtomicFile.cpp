@@ -5,12 +5,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "FileBatch.h"
+#include "FileCalls.h"
 #include "FileCreationError.h"
 #include "TemporaryFiles.h"
 
@@ -38,24 +35,18 @@ QString AtomicFile::newTemporaryName(const QString& targetFileName) {
 
 AtomicFile::AtomicFile(const QString& targetPath)
     : target_(QFileInfo(targetPath).absoluteFilePath()), batch_(FileBatch::current()) {
-  const QByteArray target = QFile::encodeName(target_);
-  struct stat st {};
-  if (::stat(target.constData(), &st) == 0) {
-    // A folder of that name, or a file the user may not write, cannot be
-    // replaced; say so before anything is written.
-    if (S_ISDIR(st.st_mode)) fail(EISDIR);
-    if (::access(target.constData(), W_OK) != 0) fail(errno);
-  } else if (errno == ENAMETOOLONG) {
-    fail(ENAMETOOLONG);  // the temporary name is shorter: it would be refused only at the end
-  }
+  // A folder of that name, or a file the user may not write, cannot be
+  // replaced; say so before anything is written. A name too long is refused
+  // now too: the temporary name is shorter and would pass until the end.
+  if (const int problem = filecalls::replaceProblem(target_.toUtf8().constData())) fail(problem);
   const QFileInfo info(target_);
   int err = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_ = info.absolutePath() + QLatin1Char('/') + newTemporaryName(info.fileName());
-    const QByteArray temp = QFile::encodeName(temp_);
+    const QByteArray temp = temp_.toUtf8();
     // Known before it exists, so that an interruption at any moment finds it.
     slot_ = TemporaryFiles::add(temp.constData());
-    fd_ = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = filecalls::createNew(temp.constData());
     if (fd_ >= 0) return;
     err = errno;
     TemporaryFiles::forget(slot_);
@@ -69,13 +60,13 @@ AtomicFile::AtomicFile(const QString& targetPath)
 AtomicFile::~AtomicFile() {
   releaseDescriptor();
   if (!committed_ && !temp_.isEmpty()) {
-    ::unlink(QFile::encodeName(temp_).constData());
+    filecalls::remove(temp_.toUtf8().constData());
     TemporaryFiles::forget(slot_);
   }
 }
 
 void AtomicFile::releaseDescriptor() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) filecalls::closeFile(fd_);
   fd_ = -1;
 }
 
@@ -87,11 +78,9 @@ int AtomicFile::takeDescriptor() {
 
 void AtomicFile::write(const char* data, qsizetype size) {
   while (size > 0) {
-    const ssize_t n = ::write(fd_, data, static_cast<size_t>(size));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
+    const std::ptrdiff_t n = filecalls::writeSome(fd_, data, static_cast<std::size_t>(size));
+    if (n < 0) fail(errno);
+    if (n == 0) fail(ENOSPC);
     data += n;
     size -= n;
   }
@@ -99,14 +88,14 @@ void AtomicFile::write(const char* data, qsizetype size) {
 
 void AtomicFile::commit() {
   if (fd_ >= 0) {
-    const int rc = ::close(fd_);  // a full disk may show only here
+    const int rc = filecalls::closeFile(fd_);  // a full disk may show only here
     fd_ = -1;
     if (rc != 0) fail(errno);
   }
   if (batch_) {
     batch_->adopt(temp_, target_, slot_);
   } else {
-    if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(target_).constData()) != 0) fail(errno);
+    if (!filecalls::replace(temp_.toUtf8().constData(), target_.toUtf8().constData())) fail(errno);
     TemporaryFiles::forget(slot_);
   }
   slot_ = -1;

@@ -1,16 +1,12 @@
 #include "FileBatch.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <pthread.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "AtomicFile.h"
+#include "FileCalls.h"
 #include "FileCreationError.h"
+#include "InterruptsHeld.h"
 #include "TemporaryFiles.h"
 
 namespace tabulex {
@@ -19,26 +15,7 @@ namespace {
 
 thread_local FileBatch* currentBatch = nullptr;
 
-// Interruptions wait while the batch's files are moved, so that a campus is
-// never left half replaced by one.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &set, &saved_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+QByteArray encoded(const QString& path) { return path.toUtf8(); }
 
 }  // namespace
 
@@ -55,7 +32,7 @@ void FileBatch::adopt(const QString& temp, const QString& target, int slot) { en
 
 void FileBatch::discard() {
   for (const Entry& e : entries_) {
-    ::unlink(encoded(e.temp).constData());
+    filecalls::remove(encoded(e.temp).constData());
     TemporaryFiles::forget(e.slot);
   }
   entries_.clear();
@@ -69,7 +46,9 @@ void FileBatch::commit() {
     entries_.clear();
     return;
   }
-  const SignalsHeld held;
+  // An interruption waits while the files are moved, so that a campus is
+  // never left half replaced by one.
+  const InterruptsHeld held;
   renameAll();
 }
 
@@ -83,13 +62,12 @@ void FileBatch::renameAll() {
   std::vector<Move> moves;
   for (const Entry& e : entries_) {
     Move m{encoded(e.temp), encoded(e.target), {}};
-    struct stat st {};
-    if (::lstat(m.target.constData(), &st) == 0) {
+    if (filecalls::exists(m.target.constData())) {
       m.existed = true;
       const QFileInfo info(e.target);
       for (int attempt = 0; attempt < 10; ++attempt) {
         const QByteArray backup = encoded(info.absolutePath() + QLatin1Char('/') + AtomicFile::newTemporaryName(info.fileName()));
-        if (::link(m.target.constData(), backup.constData()) == 0) {
+        if (filecalls::hardLink(m.target.constData(), backup.constData())) {
           m.backup = backup;
           break;
         }
@@ -100,20 +78,20 @@ void FileBatch::renameAll() {
   }
   const auto dropBackups = [&moves] {
     for (const Move& m : moves)
-      if (!m.backup.isEmpty()) ::unlink(m.backup.constData());
+      if (!m.backup.isEmpty()) filecalls::remove(m.backup.constData());
   };
 
   for (size_t i = 0; i < moves.size(); ++i) {
-    if (std::rename(moves[i].temp.constData(), moves[i].target.constData()) == 0) continue;
+    if (filecalls::replace(moves[i].temp.constData(), moves[i].target.constData())) continue;
     const int err = errno;
     const QString failed = entries_[i].target;
     for (size_t j = 0; j < i; ++j) {
       // A file replaced where no second name could be made stays new and
       // whole: removing it would lose both.
       if (!moves[j].backup.isEmpty())
-        std::rename(moves[j].backup.constData(), moves[j].target.constData());
+        filecalls::replace(moves[j].backup.constData(), moves[j].target.constData());
       else if (!moves[j].existed)
-        ::unlink(moves[j].target.constData());
+        filecalls::remove(moves[j].target.constData());
       moves[j].backup.clear();
     }
     dropBackups();

@@ -1,14 +1,19 @@
 #include "InterruptCleanup.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
 
+#include "FileCalls.h"
+#include "InterruptsHeld.h"
 #include "TemporaryFiles.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace tabulex {
 
@@ -25,29 +30,22 @@ struct Summary {
 };
 Summary summaries[2];
 std::atomic<int> activeSummary{0};
-timespec started{};
+std::chrono::steady_clock::time_point started;
 
 void put(char* to, size_t& length, const QByteArray& text) {
   length = std::min(static_cast<size_t>(text.size()), kPart);
   std::memcpy(to, text.constData(), length);
 }
 
-void writeAll(const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(STDERR_FILENO, data, size);
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-}
+void writeAll(const char* data, size_t size) { filecalls::writeErrorFromHandler(data, size); }
 
-// Only async-signal-safe calls from here on.
-void onInterrupt(int signal) {
+// Only async-signal-safe calls from here on (the steady clock reads
+// clock_gettime).
+[[noreturn]] void onInterrupt(int signal) {
   TemporaryFiles::unlinkAll();
   const Summary& s = summaries[activeSummary.load()];
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  long long tenths = (now.tv_sec - started.tv_sec) * 10LL + (now.tv_nsec - started.tv_nsec) / 100000000LL;
+  long long tenths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count() / 100;
   if (tenths < 0) tenths = 0;
   char digits[32];
   int at = sizeof digits;
@@ -62,13 +60,27 @@ void onInterrupt(int signal) {
   writeAll(digits + at, sizeof digits - static_cast<size_t>(at));
   writeAll(s.after, s.afterLength);
   writeAll("\n", 1);
-  ::_exit(128 + signal);
+  std::_Exit(128 + signal);
 }
+
+#ifdef _WIN32
+// Ctrl+C and Ctrl+Break end the run as SIGINT does on Linux; closing the
+// console window, logging off or shutting down as SIGTERM. The handler runs
+// on a thread of its own while the program goes on: it waits for the steps
+// that hold interruptions back, and the program never gets them back.
+BOOL WINAPI onConsoleEvent(DWORD event) {
+  InterruptsHeld::holdForGood();
+  onInterrupt(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? SIGINT : SIGTERM);
+}
+#endif
 
 }  // namespace
 
 void InterruptCleanup::install() {
-  clock_gettime(CLOCK_MONOTONIC, &started);
+  started = std::chrono::steady_clock::now();
+#ifdef _WIN32
+  SetConsoleCtrlHandler(&onConsoleEvent, TRUE);
+#else
   struct sigaction action {};
   action.sa_handler = &onInterrupt;
   sigemptyset(&action.sa_mask);
@@ -77,6 +89,7 @@ void InterruptCleanup::install() {
   sigaddset(&action.sa_mask, SIGTERM);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+#endif
 }
 
 void InterruptCleanup::setSummary(const QByteArray& before, const QByteArray& after) {

@@ -46,7 +46,9 @@ void ParallelDeflate::submit(bool last) {
 void ParallelDeflate::takeOldest() {
   Piece piece = inFlight_.front().get();
   inFlight_.pop_front();
-  crc_ = crc32_combine64(crc_, piece.crc, static_cast<z_off64_t>(piece.size));
+  // A piece is at most kPiece bytes: z_off_t (32 bits on Windows) holds its length.
+  static_assert(kPiece <= 0x7fffffff);
+  crc_ = crc32_combine(crc_, piece.crc, static_cast<z_off_t>(piece.size));
   size_ += piece.size;
   sink_(piece.data);
 }

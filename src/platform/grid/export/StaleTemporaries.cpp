@@ -1,27 +1,43 @@
 #include "StaleTemporaries.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <ctime>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QFileInfo>
 
 #include "AtomicFile.h"
+#include "FileCalls.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace tabulex {
+
+namespace {
+
+// Another user's files are theirs to clear. Windows keeps no owner Qt can
+// read cheaply; there the age alone decides.
+bool ownedByThisUser([[maybe_unused]] const QFileInfo& info) {
+#ifdef _WIN32
+  return true;
+#else
+  return info.ownerId() == ::geteuid();
+#endif
+}
+
+}  // namespace
 
 int removeStaleTemporaries(const QString& folder, qint64 maxAgeSeconds) {
   const QDir dir(folder);
   const QStringList names = dir.entryList({QStringLiteral(".tabulex-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
-  const std::time_t now = std::time(nullptr);
+  const QDateTime now = QDateTime::currentDateTimeUtc();
   int removed = 0;
   for (const QString& name : names) {
     if (!AtomicFile::isTemporaryName(name)) continue;
-    const QByteArray path = QFile::encodeName(dir.filePath(name));
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    if (now - st.st_mtime < maxAgeSeconds) continue;
-    if (::unlink(path.constData()) == 0) ++removed;
+    const QFileInfo info(dir.filePath(name));
+    if (info.isSymLink() || !info.isFile() || !ownedByThisUser(info)) continue;
+    if (info.lastModified().toUTC().secsTo(now) < maxAgeSeconds) continue;
+    if (filecalls::remove(info.filePath().toUtf8().constData())) ++removed;
   }
   return removed;
 }

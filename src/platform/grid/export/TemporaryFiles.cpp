@@ -1,10 +1,9 @@
 #include "TemporaryFiles.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <climits>
 #include <cstring>
+
+#include "FileCalls.h"
 
 namespace tabulex {
 
@@ -13,12 +12,15 @@ namespace {
 // A report writes a handful of files per campus at once; the slots leave
 // plenty of room.
 constexpr int kSlots = 128;
+// Room for the longest path Linux takes (PATH_MAX), far past the 260 characters of
+// Windows without long paths.
+constexpr std::size_t kLongestPath = 4096;
 
 enum SlotState : int { Free = 0, Filling = 1, Live = 2 };
 
 struct Slot {
   std::atomic<int> state{Free};
-  char path[PATH_MAX];
+  char path[kLongestPath];
 };
 
 Slot slots[kSlots];
@@ -29,7 +31,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 
 int TemporaryFiles::add(const char* path) {
   const size_t length = std::strlen(path);
-  if (length >= PATH_MAX) return -1;
+  if (length >= kLongestPath) return -1;
   for (int i = 0; i < kSlots; ++i) {
     int expected = Free;
     if (!slots[i].state.compare_exchange_strong(expected, Filling)) continue;
@@ -46,7 +48,7 @@ void TemporaryFiles::forget(int slot) {
 
 void TemporaryFiles::unlinkAll() {
   for (Slot& slot : slots) {
-    if (slot.state.load() == Live) ::unlink(slot.path);
+    if (slot.state.load() == Live) filecalls::removeFromHandler(slot.path);
   }
 }
 

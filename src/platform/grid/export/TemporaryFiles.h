@@ -7,7 +7,7 @@ namespace tabulex {
 // it exits, so that no half-written file stays in the user's folder.
 class TemporaryFiles {
  public:
-  // Remembers `path` (an absolute path in the file system's encoding) before
+  // Remembers `path` (an absolute UTF-8 path) before
   // the file is created. Returns the slot to forget it by, or -1 when the path
   // is too long or every slot is taken (the file is then only removed by the
   // writer itself).

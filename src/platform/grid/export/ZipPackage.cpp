@@ -2,13 +2,14 @@
 
 #include <zip.h>
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <stdexcept>
 
+#include "FileCalls.h"
 #include "FileCreationError.h"
+#include "LocalTime.h"
 
 namespace tabulex {
 
@@ -21,9 +22,7 @@ constexpr int kLevel = 1;
 
 zip_fileinfo nowInfo() {
   zip_fileinfo info{};
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = localTime(std::time(nullptr));
   info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
   info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
   info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
@@ -33,11 +32,19 @@ zip_fileinfo nowInfo() {
   return info;
 }
 
+// The archive's file opened by its UTF-8 name through FileCalls (wide calls
+// on Windows, where minizip's own would read the name in the ANSI code
+// page); the rest of minizip's stdio functions work on the stream as it is.
+voidpf ZCALLBACK openUtf8(voidpf, const void* name, int) { return filecalls::openEmptied(static_cast<const char*>(name)); }
+
 }  // namespace
 
 ZipPackage::ZipPackage(const QString& filePath, const QString& reportedPath) : reported_(reportedPath) {
   errno = 0;
-  zip_ = zipOpen64(QFile::encodeName(filePath).constData(), APPEND_STATUS_CREATE);
+  zlib_filefunc64_def files{};
+  fill_fopen64_filefunc(&files);
+  files.zopen64_file = &openUtf8;
+  zip_ = zipOpen2_64(filePath.toUtf8().constData(), APPEND_STATUS_CREATE, nullptr, &files);
   if (!zip_) throw FileCreationError(reported_, errno ? errno : EIO);
 }
 

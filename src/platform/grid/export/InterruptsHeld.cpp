@@ -1,0 +1,39 @@
+#include "InterruptsHeld.h"
+
+#ifdef _WIN32
+#include <mutex>
+#else
+#include <pthread.h>
+#endif
+
+namespace tabulex {
+
+#ifdef _WIN32
+
+namespace {
+// Recursive: a holder may hold again on the same thread.
+std::recursive_mutex& holding() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+}  // namespace
+
+InterruptsHeld::InterruptsHeld() { holding().lock(); }
+InterruptsHeld::~InterruptsHeld() { holding().unlock(); }
+void InterruptsHeld::holdForGood() { holding().lock(); }
+
+#else
+
+InterruptsHeld::InterruptsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &set, &saved_);
+}
+
+InterruptsHeld::~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
+#endif
+
+}  // namespace tabulex
