@@ -6,10 +6,6 @@
 
 namespace tabulex::pxwrite {
 
-// Writes Paradox 7 tables (no primary key): for test fixtures, the demo
-// database and benchmark campuses only. The program itself never writes
-// tables. Records go to the file block by block as they fill; the header is
-// written by close().
 struct PxDate {
   int year;
   int month;
@@ -31,6 +27,10 @@ struct PxField {
 // milliseconds since midnight; '@' whole milliseconds since 1970-01-01 or a
 // PxDate; 'N' '$' '#' numbers (BCD also as decimal text); 'L' logical.
 
+// Writes Paradox 7 tables (no primary key): for test fixtures, the demo
+// database and benchmark campuses only. The program itself never writes
+// tables. Records go to the file block by block as they fill; the header is
+// written by close().
 class ParadoxWriter {
  public:
   // Creates (replaces) `path` (UTF-8), complete once close() or the
