@@ -89,7 +89,8 @@ TEST_F(IniAgainstQSettings, HandWrittenFilesReadAsQSettingsReadsThem) {
       {"line without equals", "[engine]\npassword\npassword2=x\n", "engine/password"},
       {"equals inside quotes", "[engine]\npassword=\"a=b\"\n", "engine/password"},
       {"no final line break", "[engine]\npassword=end", "engine/password"},
-      {"key is case sensitive", "[Engine]\nPassword=upper\n", "engine/password"},
+      {"key case (kept on Linux, ignored on Windows)", "[Engine]\nPassword=upper\n", "engine/password"},
+      {"later key in other case", "[engine]\npassword=lower\n[ENGINE]\nPASSWORD=upper\n", "engine/password"},
       {"absent", "[engine]\ncodepage=850\n", "engine/password"},
   };
   for (const RawCase& c : cases) {

@@ -161,6 +161,17 @@ Unescaped unescapedValue(std::string_view s) {
 
 bool startsWith(std::u16string_view s, std::u16string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// QSettings' INI keys ignore case on Windows and keep it elsewhere. Our keys
+// are ASCII: folding ASCII letters is enough to find them.
+std::string lookupKey(std::string_view key) {
+  std::string folded(key);
+#ifdef _WIN32
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+#endif
+  return folded;
+}
+
 }  // namespace
 
 IniSettingsFile::IniSettingsFile(std::string_view data) {
@@ -211,7 +222,7 @@ IniSettingsFile::IniSettingsFile(std::string_view data) {
     // QSettings looks a key with a "/" up in its section only: in the
     // general section such a key is listed but never found.
     if (section.empty() && name.find('/') != std::string::npos) continue;
-    raw_[section + name] = std::string(line.substr(equals - start + 1));
+    raw_[lookupKey(section + name)] = std::string(line.substr(equals - start + 1));
   }
 }
 
@@ -230,8 +241,10 @@ std::optional<IniSettingsFile> IniSettingsFile::load(const std::string& utf8Path
   }
 }
 
+bool IniSettingsFile::contains(std::string_view key) const { return raw_.count(lookupKey(key)) > 0; }
+
 std::optional<std::string> IniSettingsFile::text(std::string_view key) const {
-  const auto found = raw_.find(std::string(key));
+  const auto found = raw_.find(lookupKey(key));
   if (found == raw_.end()) return std::nullopt;
   const Unescaped value = unescapedValue(found->second);
   if (value.isList) return std::string();

@@ -10,7 +10,8 @@ namespace tabulex::settings {
 // native format on Linux), read without Qt: sections, percent-encoded keys,
 // quoted and escaped values, "@String(...)" and the other markers, UTF-8.
 // Only what the programs without Qt need: a value as a text, the way
-// QSettings::value(key).toString() gives it.
+// QSettings::value(key).toString() gives it. Keys ignore case on Windows, as
+// there in QSettings.
 class IniSettingsFile {
  public:
   // Parses the contents of a file.
@@ -20,7 +21,7 @@ class IniSettingsFile {
   // (QSettings then reads no values from it either).
   static std::optional<IniSettingsFile> load(const std::string& utf8Path);
 
-  bool contains(std::string_view key) const { return raw_.count(std::string(key)) > 0; }
+  bool contains(std::string_view key) const;
   // The value of `key` ("section/name") as a text; nullopt when the file does
   // not hold it. A list of values reads as an empty text, as in QSettings.
   // Throws std::runtime_error (in Spanish, naming the key but never the

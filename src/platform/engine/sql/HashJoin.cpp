@@ -135,7 +135,7 @@ class GroupIndex {
 
   // The group a joined row's key belongs to, kNone when no right row has it.
   // `rows` gives, per key, the row of the table holding the left column.
-  std::uint32_t findLeft(const std::vector<std::uint32_t>& rows) {
+  std::uint32_t findLeft(const std::uint32_t* rows) {
     std::int64_t key;
     switch (mode_) {
       case Mode::Dense:
@@ -216,17 +216,25 @@ std::vector<std::uint32_t> HashJoin::probe(const RowSet& rows) {
   std::vector<const std::uint32_t*> keyRows(coders_.size());
   for (std::size_t k = 0; k < coders_.size(); ++k)
     keyRows[k] = rows.rows[static_cast<std::size_t>(join_.keys[k].left->table)].data();
-  const auto lookUp = [&](std::size_t begin, std::size_t end) {
-    std::vector<std::uint32_t> current(coders_.size());
+  const auto lookUp = [&](std::size_t begin, std::size_t end, std::uint32_t* current) {
     for (std::size_t i = begin; i < end; ++i) {
       for (std::size_t k = 0; k < coders_.size(); ++k) current[k] = keyRows[k][i];
       const std::uint32_t g = index_->findLeft(current);
       groups[i] = g == kNone || groupStart_[g] == groupStart_[g + 1] ? kNone : g;
     }
   };
-  // Lookups of several keys share one buffer of the index: those stay on one thread.
-  if (coders_.size() == 1) parallelRanges(rows.count, kParallelMinimum, lookUp);
-  else lookUp(0, rows.count);
+  if (coders_.size() == 1) {
+    // One key: lookups only read the index, so ranges go to every processor
+    // (nothing in them allocates or throws).
+    parallelRanges(rows.count, kParallelMinimum, [&](std::size_t begin, std::size_t end) {
+      std::uint32_t current[1];
+      lookUp(begin, end, current);
+    });
+  } else {
+    // Lookups of several keys share one buffer of the index: one thread.
+    std::vector<std::uint32_t> current(coders_.size());
+    lookUp(0, rows.count, current.data());
+  }
   return groups;
 }
 

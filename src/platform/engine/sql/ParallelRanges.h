@@ -10,7 +10,8 @@ namespace tabulex::engine::sql {
 // Calls work(begin, end) over [0, n) split into one range per processor, the
 // calling thread taking the first. Below `minimum` items per range, or when no
 // thread can be started, the calling thread does it all. `work` must only
-// write what belongs to its own range.
+// write what belongs to its own range, and must not throw (an exception
+// leaving a helper thread would end the program): no allocation in it.
 template <typename Work>
 void parallelRanges(std::size_t n, std::size_t minimum, const Work& work) {
   const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());

@@ -7,6 +7,8 @@ namespace tabulex {
 // temporary files of the writes under way are removed (TemporaryFiles), the
 // summary line set last is printed on standard error and the process ends
 // with 128 + the signal's number (130, 143). Files already put in place stay.
+// On Windows Ctrl+C and Ctrl+Break count as SIGINT and closing the console,
+// logging off or shutting down as SIGTERM.
 class InterruptCleanup {
  public:
   // Installs the handlers; the elapsed time of the summary counts from here.
