@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,7 +33,7 @@ class Session : public QObject {
   void setActive(bool active);
   // Forces one code page for every table (0: trust each header), over the setting.
   void setCodePage(int codePage);
-  bool isActive() const { return active_; }
+  bool isActive() const { return active_.load(); }
 
   void AddPassword(const QString& password);
   bool hasPasswords() const { return !passwords_.empty(); }
@@ -48,7 +49,7 @@ class Session : public QObject {
   QString name_;
   QString netFileDir_;
   QString privateDir_;
-  bool active_ = false;
+  std::atomic<bool> active_{false};  // read by other threads looking up their session
   bool codePageChosen_ = false;
   std::vector<std::string> passwords_;
   std::thread::id owner_;  // the thread that made it

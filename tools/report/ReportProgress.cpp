@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "InterruptsHeld.h"
+
 namespace tabulex::report {
 
 ReportProgress::ReportProgress(QTextStream& err) : stream_(std::make_shared<Stream>(err)) {}
@@ -13,12 +15,15 @@ ReportProgress ReportProgress::forCampus(const QString& campus) const { return R
 
 void ReportProgress::line(const QString& text) {
   const QString prefix = campus_.isEmpty() ? QString() : campus_ + QStringLiteral(": ");
+  // An interruption's closing line waits for this one and comes last.
+  const InterruptsHeld held;
   // The time is read under the lock, so that the times of the lines only grow.
   const std::lock_guard<std::mutex> lock(stream_->mutex);
   stream_->err << QStringLiteral("[%1 s] ").arg(elapsedSeconds(), 6, 'f', 1) << prefix << text << Qt::endl;
 }
 
 void ReportProgress::plainLine(const QString& text) {
+  const InterruptsHeld held;
   const std::lock_guard<std::mutex> lock(stream_->mutex);
   stream_->err << text << Qt::endl;
 }

@@ -9,6 +9,7 @@
 
 #include "CampusQueryText.h"
 #include "CampusReport.h"
+#include "CodePageSetting.h"
 #include "CampusWorkers.h"
 #include "FilterText.h"
 #include "InstituteOutput.h"
@@ -94,6 +95,9 @@ int ReportRunner::run(const QStringList& args) {
   try {
     // The output folder is made when the first file is about to be written.
     progress.phase(options.todos ? QStringLiteral("lista de planteles") : QStringLiteral("inicio"));
+    // The setting is read here, once: the campuses' sessions are made on
+    // threads of their own, which then need no settings file.
+    if (environment_.codePage < 0) environment_.codePage = CodePageSetting::codePage();
     keys = campusKeys(options);
     if (keys.isEmpty()) throw std::runtime_error("Planteles no tiene ningún plantel");
     if (options.todos) {

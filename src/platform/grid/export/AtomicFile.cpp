@@ -9,6 +9,7 @@
 #include "FileBatch.h"
 #include "FileCalls.h"
 #include "FileCreationError.h"
+#include "InterruptsHeld.h"
 #include "TemporaryFiles.h"
 
 namespace tabulex {
@@ -41,6 +42,9 @@ AtomicFile::AtomicFile(const QString& targetPath)
   if (const int problem = filecalls::replaceProblem(target_.toUtf8().constData())) fail(problem);
   const QFileInfo info(target_);
   int err = 0;
+  // Another thread may be ending the run on an interruption, removing the
+  // temporary files it knows: a file is not made behind its back.
+  const InterruptsHeld held;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_ = info.absolutePath() + QLatin1Char('/') + newTemporaryName(info.fileName());
     const QByteArray temp = temp_.toUtf8();

@@ -69,10 +69,18 @@ void writeAll(const char* data, size_t size) { filecalls::writeErrorFromHandler(
     digits[--at] = static_cast<char>('0' + whole % 10);
     whole /= 10;
   } while (whole > 0);
-  writeAll(s.before, s.beforeLength);
-  writeAll(digits + at, sizeof digits - static_cast<size_t>(at));
-  writeAll(s.after, s.afterLength);
-  writeAll("\n", 1);
+  // One write, so that no other thread's output comes inside the line.
+  char line[2 * kPart + sizeof digits + 1];
+  size_t length = 0;
+  const auto append = [&](const char* data, size_t size) {
+    std::memcpy(line + length, data, size);
+    length += size;
+  };
+  append(s.before, s.beforeLength);
+  append(digits + at, sizeof digits - static_cast<size_t>(at));
+  append(s.after, s.afterLength);
+  append("\n", 1);
+  writeAll(line, length);
   std::_Exit(128 + signal);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "AtomicFile.h"
+#include "InterruptsHeld.h"
 #include "FileCreationError.h"
 #include "SpoolFile.h"
 #include "WorkbookCell.h"
@@ -181,7 +182,13 @@ struct XlsxWorkbook::Impl {
   }
 };
 
-XlsxWorkbook::XlsxWorkbook(const QString& path, bool large) : d(std::make_unique<Impl>(path, large)) {}
+XlsxWorkbook::XlsxWorkbook(const QString& path, bool large) {
+  // The archive opens the temporary file again by its name: an interruption
+  // on another thread must not remove it in between (it would be made anew
+  // and stay behind).
+  const InterruptsHeld held;
+  d = std::make_unique<Impl>(path, large);
+}
 
 XlsxWorkbook::~XlsxWorkbook() = default;
 
