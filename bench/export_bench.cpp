@@ -2,8 +2,10 @@
 // query's result) in each export type and prints the median time of a few
 // runs, and the peak memory before and after XLSX saves of growing size.
 //
-//   export_bench [rows] [runs] [folder] [types, e.g. xlsx,txt,clip]
-#include <QCoreApplication>
+//   export_bench [rows] [runs] [folder] [types, e.g. xlsx,txt,clip,cliplists]
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -73,8 +75,38 @@ class SyntheticDataset : public Dataset {
   }
   // The grid's own rule per cell, without copying the field definition.
   QString displayText(int row, int field) const override { return formatDisplay(value(row, field), fields_[field].type); }
+  // Typed cells as the engine's query gives them: texts from the dictionary,
+  // dates as days since 1970.
+  bool cellValue(int row, int field, CellValue& out) const override {
+    if (isNull(row, field)) {
+      out.kind = CellValue::Null;
+      return true;
+    }
+    switch (fields_[field].type) {
+      case FieldType::Text:
+        out.kind = CellValue::Text;
+        out.text = dictionary_[(codes_[row] + field * 131) % dictionary_.size()];
+        return true;
+      case FieldType::Integer:
+      case FieldType::SmallInt:
+        out.kind = CellValue::Integer;
+        out.integer = qint64(row * 7 + field);
+        return true;
+      case FieldType::Float:
+        out.kind = CellValue::Float;
+        out.number = 6.0 + (row % 400) / 100.0;
+        return true;
+      case FieldType::Date:
+        out.kind = CellValue::Date;
+        out.integer = kFirst + (row + field * 17) % 3000;
+        return true;
+      default:
+        return false;
+    }
+  }
 
  private:
+  static inline const qint64 kFirst = QDate(1970, 1, 1).daysTo(QDate(2015, 1, 1));
   int rows_;
   std::vector<FieldDef> fields_;
   std::vector<QString> dictionary_;
@@ -141,7 +173,8 @@ Timing exportTiming(const QString& file, const GridContent& content, const Type&
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QDir::tempPath();
@@ -170,39 +203,52 @@ int main(int argc, char** argv) {
 
   }
 
-  // What the grid's display texts alone cost, for comparison with the writers.
-  qint64 chars = 0;
-  const Timing texts = median(runs, [&] {
-    for (int r = 0; r < all.rowCount(); ++r) {
-      for (int c = 0; c < all.columnCount(); ++c) chars += all.text(r, c).size();
-    }
-  });
-  std::printf("display texts only  %7.2f s / %7.2f s  (%lld chars)\n", texts.wall, texts.cpu, chars / runs);
+  if (wanted("texts")) {
+    // What the grid's display texts alone cost, for comparison with the writers.
+    qint64 chars = 0;
+    const Timing texts = median(runs, [&] {
+      for (int r = 0; r < all.rowCount(); ++r) {
+        for (int c = 0; c < all.columnCount(); ++c) chars += all.text(r, c).size();
+      }
+    });
+    std::printf("display texts only  %7.2f s / %7.2f s  (%lld chars)\n", texts.wall, texts.cpu, chars / runs);
+  }
 
-  // Ctrl+A, Ctrl+C: the clipboard text of every row, against the way it was
-  // built before (a string list per line, joined), timed pair by pair.
+  // Ctrl+A, Ctrl+C: the clipboard text of every row (ours), then what the
+  // clipboard does with it: setText, and the UTF-8 a pasting program asks
+  // for (converted when it asks, outside the copy).
   if (wanted("clip")) {
-    std::vector<double> now, serial;
+    QString text;
+    const Timing build = median(runs, [&] {
+      text = QString();
+      text = clipboardText(all);
+    });
+    const Timing set = median(runs, [&] { QGuiApplication::clipboard()->setText(text); });
+    qsizetype utf8 = 0;
+    const Timing paste = median(runs, [&] { utf8 = QGuiApplication::clipboard()->mimeData()->text().toUtf8().size(); });
+    std::printf("clipboard text  %7.2f s / %7.2f s  (%lld chars); setText %.3f s; UTF-8 for a paste %.3f s / %.3f s (%lld bytes)\n",
+                build.wall, build.cpu, static_cast<long long>(text.size()), set.wall, paste.wall, paste.cpu,
+                static_cast<long long>(utf8));
+    QGuiApplication::clipboard()->clear();
+  }
+  // The way it was built at first (a string list per line, joined), on one
+  // thread: only when asked for, as "cliplists".
+  if (!only.isEmpty() && only.contains(QLatin1String("cliplists"))) {
     qsizetype size = 0;
-    for (int i = 0; i < runs; ++i) {
-      now.push_back(median(1, [&] { size = clipboardText(all).size(); }).wall);
-      serial.push_back(median(1, [&] {
-        QStringList lines;
-        QStringList cells;
-        for (const auto& column : all.columns) cells << column.caption;
+    const Timing serial = median(runs, [&] {
+      QStringList lines;
+      QStringList cells;
+      for (const auto& column : all.columns) cells << column.caption;
+      lines << cells.join(QLatin1Char('\t'));
+      for (int r = 0; r < all.rowCount(); ++r) {
+        cells.clear();
+        for (int c = 0; c < all.columnCount(); ++c) cells << all.text(r, c);
         lines << cells.join(QLatin1Char('\t'));
-        for (int r = 0; r < all.rowCount(); ++r) {
-          cells.clear();
-          for (int c = 0; c < all.columnCount(); ++c) cells << all.text(r, c);
-          lines << cells.join(QLatin1Char('\t'));
-        }
-        size -= lines.join(QStringLiteral("\r\n")).size();
-      }).wall);
-    }
-    std::sort(now.begin(), now.end());
-    std::sort(serial.begin(), serial.end());
-    std::printf("clipboard text  %7.2f s, one thread and string lists %7.2f s (%lld chars difference)\n",
-                now[now.size() / 2], serial[serial.size() / 2], static_cast<long long>(size));
+      }
+      size = lines.join(QStringLiteral("\r\n")).size();
+    });
+    std::printf("clipboard text, one thread and string lists  %7.2f s / %7.2f s  (%lld chars)\n", serial.wall, serial.cpu,
+                static_cast<long long>(size));
   }
 
   const Type others[] = {{"txt", false, ","}, {"html", false, ""}, {"xml", false, ""}, {"xls", true, ""}};

@@ -74,6 +74,11 @@ class FuzzCatalog : public Catalog {
     if (equalsNoCase(name, "AlumnosCursos") || equalsNoCase(name, "B")) return alumnosCursos_;
     throw EngineError("No existe la tabla \"" + reference + "\"");
   }
+  // Every column is there from the start: nothing more to read.
+  std::shared_ptr<const Table> describe(const std::string& folder, const std::string& reference,
+                                        const std::vector<std::string>& passwords) override {
+    return open(folder, reference, passwords);
+  }
 
  private:
   std::shared_ptr<const Table> autorizaciones_ = makeTable("Autorizaciones");

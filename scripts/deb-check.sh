@@ -87,6 +87,13 @@ in_root tabulex-report --origen /tmp/demo --todos --desde 01/01/2000 --hasta 31/
 tail -n 1 "$work/report.err"
 ls "$root/tmp/informe" | grep -v Grafica
 ls "$root/tmp/informe"/*.xlsx >/dev/null 2>&1 || fail "tabulex-report no escribió libros xlsx"
+# Read back by an independent reader (Debian's openpyxl, under the system's Python).
+/usr/bin/python3 - "$root/tmp/informe/Instituto.xlsx" <<'EOF' || fail "Instituto.xlsx no se puede leer"
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+print("Instituto.xlsx:", ", ".join(book.sheetnames))
+assert len(book.sheetnames) >= 4
+EOF
 
 log "tabulex-sql sobre la base de demostración"
 in_root tabulex-sql /tmp/demo "Select ClaveCorta, Nombre From Planteles Order By ClaveCorta" \
@@ -111,11 +118,15 @@ log "tabulex en Xvfb: captura en $SHOT"
 in_root apt-get install -y -q --no-install-recommends xvfb xauth x11-apps fonts-wine \
   >"$work/xvfb.log" || { cat "$work/xvfb.log"; fail "apt-get install xvfb"; }
 in_root xvfb-run -a -s '-screen 0 1024x768x24' sh -c \
-  'tabulex & pid=$!; sleep 6; xwd -root -silent >/tmp/tabulex.xwd; kill $pid; wait $pid; true' \
+  'tabulex & pid=$!; sleep 6; xwd -root -silent >/tmp/tabulex.xwd
+   kill $pid || { echo "tabulex ya no corría"; exit 1; }; wait $pid; true' \
   >"$work/xvfb-run.log" 2>&1 || { cat "$work/xvfb-run.log"; fail "tabulex en Xvfb"; }
 cat "$work/xvfb-run.log"
 mkdir -p "$(dirname "$SHOT")"
 convert "xwd:$root/tmp/tabulex.xwd" "$SHOT" || fail "no se pudo convertir la captura"
+# An empty X screen is black; the filter window covers a good part of it in light grey.
+mean=$(convert "$SHOT" -format '%[fx:mean]' info:)
+awk -v m="$mean" 'BEGIN { exit !(m > 0.2) }' || fail "la captura no muestra la ventana (media $mean)"
 
 # A minimal root has no man-db; it comes after the package so the list above stays the package's.
 log "man tabulex-sql (con man-db)"

@@ -25,6 +25,16 @@ deb=$(ls "$BUILD_DIR"/tabulex_*_amd64.deb)
 echo "$deb"
 dpkg-deb --field "$deb" Depends
 
+# A program whose target was renamed would silently drop out of the install rules.
+contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
+for f in usr/bin/tabulex usr/bin/tabulex-report usr/bin/tabulex-sql \
+         usr/share/doc/tabulex/copyright usr/share/applications/tabulex.desktop \
+         usr/share/icons/hicolor/scalable/apps/tabulex.svg \
+         usr/share/man/man1/tabulex.1.gz usr/share/man/man1/tabulex-report.1.gz \
+         usr/share/man/man1/tabulex-sql.1.gz; do
+  grep -qx "./$f" <<<"$contents" || { echo "falta $f en $deb" >&2; exit 1; }
+done
+
 # --fail-on makes warnings count too.
 lintian --fail-on error,warning --info "$deb"
 echo "lintian: sin errores ni avisos"

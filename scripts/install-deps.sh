@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev qt6-translations-l10n
-  pxlib-dev libminizip-dev zlib1g-dev
+  pxlib-dev libminizip-dev zlib1g-dev libisal-dev
   libgtest-dev googletest
   python3 python3-openpyxl python3-xlrd poppler-utils libxml2-utils xsltproc librsvg2-bin
   xvfb xauth fonts-dejavu-core fonts-wine

@@ -177,6 +177,44 @@ QString Query::displayText(int row, int field) const {
   return Dataset::displayText(row, field);
 }
 
+bool Query::cellValue(int row, int field, CellValue& out) const {
+  const engine::ResultColumn& c = result_->columns[static_cast<std::size_t>(field)];
+  const std::size_t r = static_cast<std::size_t>(row);
+  if (c.isNull(r)) {
+    out.kind = CellValue::Null;
+    return true;
+  }
+  switch (c.type) {
+    case engine::DataType::Text:
+      out.kind = CellValue::Text;
+      out.text = decodedText(row, field);
+      return true;
+    case engine::DataType::Integer:
+      out.kind = CellValue::Integer;
+      out.integer = c.intAt(r);
+      return true;
+    case engine::DataType::Float:
+      out.kind = CellValue::Float;
+      out.number = c.floatAt(r);
+      return true;
+    case engine::DataType::Date:  // days since 1970-01-01, as CellValue counts them
+      out.kind = CellValue::Date;
+      out.integer = c.intAt(r);
+      return true;
+    case engine::DataType::Time:
+      out.kind = CellValue::Time;
+      out.integer = c.intAt(r);
+      return true;
+    case engine::DataType::Logical:
+      out.kind = CellValue::Boolean;
+      out.integer = c.intAt(r) != 0;
+      return true;
+    case engine::DataType::Timestamp:  // a local date and time: value() and displayText() say it
+      return false;
+  }
+  return false;
+}
+
 // QueryField -----------------------------------------------------------------
 
 QString QueryField::FieldName() const { return query_->field(index_).name; }

@@ -52,6 +52,7 @@ class Query : public Dataset {
   bool isNull(int row, int field) const override;
   QVariant value(int row, int field) const override;
   QString displayText(int row, int field) const override;
+  bool cellValue(int row, int field, CellValue& out) const override;
 
   // The engine's result, for readers that want the columns directly.
   std::shared_ptr<const engine::ResultSet> result() const { return result_; }

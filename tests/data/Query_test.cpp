@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 
+#include "CellDisplayText.h"
 #include "DataError.h"
 #include "Query.h"
 #include "Session.h"
@@ -73,6 +74,45 @@ TEST_F(QueryTest, OpenWalksTheRowsWithTypedFieldsAndNullsReadAsEmptyOrZero) {
   query.setSql({QStringLiteral("Select Planteles.Clave From Planteles")});
   EXPECT_FALSE(query.Active());
   EXPECT_THROW(query.RecordCount(), DataError);
+}
+
+// Copy and export read cells typed: each gives the text displayText gives and
+// the number or date value() gives, nulls and rows without partner included.
+TEST_F(QueryTest, TypedCellsAgreeWithValuesAndDisplayTexts) {
+  db.campus("PL07")
+      .addAutorizacion({"AU1", "14", pxwrite::PxDate{2015, 9, 1}, pxwrite::PxDate{1900, 2, 28}, "C1", 3, 12.75})
+      .addAutorizacion({"AU2", "", std::nullopt, pxwrite::PxDate{9999, 12, 31}, "C9", std::nullopt, 1.0 / 3.0})
+      .addAutorizacion({"AU3", "Ñandú", pxwrite::PxDate{1, 1, 1}, std::nullopt, "", -2, std::nullopt})
+      .addCurso({"C1", "Corte y confección", "E1"});
+  db.write();
+  query.setSql({QStringLiteral("Select A.Autorizacion, A.Estado, A.Finicio, A.FFin, A.TipoCurso, A.NHoras, C.Curso"),
+                QStringLiteral("From \"PL07\\Autorizaciones\" A Left Join \"PL07\\Cursos\" C on (A.CCurso = C.Clave)")});
+  query.Open();
+  ASSERT_EQ(query.RecordCount(), 3);
+  CellDisplayText text;
+  for (int r = 0; r < query.rowCount(); ++r) {
+    for (int f = 0; f < query.fieldCount(); ++f) {
+      SCOPED_TRACE(testing::Message() << "row " << r << ", field " << f);
+      CellValue cell;
+      ASSERT_TRUE(query.cellValue(r, f, cell));
+      EXPECT_EQ(text(cell).toString(), query.displayText(r, f));
+      const QVariant value = query.value(r, f);
+      EXPECT_EQ(cell.kind == CellValue::Null, !value.isValid());
+      switch (cell.kind) {
+        case CellValue::Integer: EXPECT_EQ(cell.integer, value.toLongLong()); break;
+        case CellValue::Float: EXPECT_EQ(cell.number, value.toDouble()); break;
+        case CellValue::Date: EXPECT_EQ(QDate(1970, 1, 1).addDays(cell.integer), value.toDate()); break;
+        case CellValue::Text: EXPECT_EQ(cell.text.toString(), value.toString()); break;
+        default: break;
+      }
+    }
+  }
+  // A row without partner has a null text, and a date column gives dates.
+  CellValue cell;
+  ASSERT_TRUE(query.cellValue(1, 6, cell));
+  EXPECT_EQ(cell.kind, CellValue::Null);
+  ASSERT_TRUE(query.cellValue(0, 2, cell));
+  EXPECT_EQ(cell.kind, CellValue::Date);
 }
 
 TEST_F(QueryTest, RefusalsNameTheQueryAndWhatFailed) {

@@ -72,4 +72,27 @@ TEST(EngineResult, ARunAfterATableChangedSeesTheNewRows) {
   EXPECT_EQ(column(*first, 1), (std::vector<std::string>{"10", "20", ""}));
 }
 
+// Tables are read as far as a statement needs them: a later statement that
+// reads more fields of a cached table gets them, and one that reads a table
+// twice (under two names) reads each name's fields.
+TEST(EngineResult, StatementsReadingMoreFieldsOfACachedTableSeeThemAll) {
+  enginetest::TempFolder dir;
+  fs::create_directories(dir.path() / "sub");
+  writeKeys(dir.path() / "Uno.DB", {{"b", 1}, {"a", 2}, {"c", 3}});
+  writeKeys(dir.path() / "sub" / "Dos.DB", {{"a", 10}, {"b", 20}});
+  const engine::Engine engine;
+  const std::string folder = dir.path().string() + "/";
+  const auto keys = engine.execute(folder, "Select Clave from Uno order by Clave", {});
+  EXPECT_EQ(column(*keys, 0), (std::vector<std::string>{"a", "b", "c"}));
+  const auto joined = engine.execute(folder, kJoin, {});
+  EXPECT_EQ(column(*joined, 1), (std::vector<std::string>{"10", "20", ""}));
+  const auto both = engine.execute(
+      folder, "Select U.Valor, V.Clave from Uno U left join Uno V on V.Valor = U.Valor order by Valor", {});
+  EXPECT_EQ(column(*both, 0), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(column(*both, 1), (std::vector<std::string>{"b", "a", "c"}));
+  const auto star = engine.execute(folder, "Select * from Uno", {});
+  EXPECT_EQ(column(*star, 1), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(column(*keys, 0), (std::vector<std::string>{"a", "b", "c"})) << "earlier results unchanged";
+}
+
 }  // namespace

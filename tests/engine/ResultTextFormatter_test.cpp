@@ -57,14 +57,15 @@ struct Fixture {
     } fields[] = {{"Nombre", DataType::Text},   {"Horas", DataType::Float},   {"Inicio", DataType::Date},
                   {"Alta", DataType::Timestamp}, {"Hora", DataType::Time},    {"Cuenta", DataType::Integer},
                   {"Activo", DataType::Logical}};
+    std::vector<Column> columns;
     for (const auto& f : fields) {
       table->fields.push_back({f.name, f.type, 0});
-      table->columns.emplace_back(f.type);
+      columns.emplace_back(f.type);
     }
-    for (std::size_t k = 0; k < names.size(); ++k) table->columns[0].addToDictionary(names[k]);
+    for (std::size_t k = 0; k < names.size(); ++k) columns[0].addToDictionary(names[k]);
     for (std::size_t r = 0; r < tableRows; ++r) {
       for (std::size_t c = 0; c < std::size(fields); ++c) {
-        Column& column = table->columns[c];
+        Column& column = columns[c];
         if (pick(9) == 0) {
           column.appendNull();
           continue;
@@ -85,6 +86,7 @@ struct Fixture {
         }
       }
     }
+    for (Column& column : columns) table->columns.push_back(std::move(column));
     table->rowCount = tableRows;
 
     auto map = std::make_shared<std::vector<std::uint32_t>>();
@@ -171,12 +173,13 @@ TEST(ResultTextFormatterTest, ALeftJoinToAnEmptyTableGivesEmptyCells) {
   auto table = std::make_shared<Table>();
   for (const DataType type : {DataType::Text, DataType::Date, DataType::Float, DataType::Logical}) {
     table->fields.push_back({"Campo", type, 0});
-    table->columns.emplace_back(type);
+    table->columns.push_back(Column(type));
   }
   ResultSet result;
   result.rowCount = 300;
   auto map = std::make_shared<std::vector<std::uint32_t>>(300, ResultColumn::kNoRow);
-  for (const Column& source : table->columns) {
+  for (std::size_t c = 0; c < table->columns.size(); ++c) {
+    const Column& source = table->columns[c];
     ResultColumn column;
     column.name = "Campo";
     column.type = source.type();

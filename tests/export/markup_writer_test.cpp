@@ -2,6 +2,7 @@
 
 #include "ExportTestSupport.h"
 #include "GridExport.h"
+#include "Markup.h"
 
 namespace tabulex::testing {
 namespace {
@@ -134,6 +135,33 @@ print(json.dumps([(c.text or '') for line in root.find('LINES').findall('LINE')[
 )"),
                                   {file});
   EXPECT_EQ(cells.toArray(), toJson({QStringLiteral("línea 1\r\nlínea 2"), QStringLiteral("solo\r"), QStringLiteral("\rinicio")}));
+}
+
+}  // namespace
+}  // namespace tabulex::testing
+
+namespace tabulex::testing {
+namespace {
+
+// The one-pass UTF-8 escaper the workbook's sheets use writes what escaping
+// the text and then encoding it gives.
+TEST(XmlTextUtf8, SameBytesAsEscapingThenEncoding) {
+  const QString cases[] = {
+      QString(),
+      QStringLiteral("Ana Pérez"),
+      QStringLiteral("<b>&amp;\"x\"</b> 'y' > z"),
+      QStringLiteral("a\x01z\x1f\tb\nc\rd\r\n"),
+      QString(QChar(0xFFFE)) + QChar(0xFFFF) + QChar(0xFFFD) + QChar(0x7F) + QChar(0x80) + QChar(0x7FF) + QChar(0x800),
+      QString(QChar(0xD83D)) + QChar(0xDE00),                    // a pair
+      QString(QChar(0xDC00)) + QChar(0xD83D) + QStringLiteral("x"),  // lone halves
+      QString(QChar(0xD83D)),                                    // a high half at the end
+      QStringLiteral("Ñandú 東京 ÷ €"),
+  };
+  for (const QString& text : cases) {
+    std::string out = "prefijo";
+    appendXmlTextUtf8(out, text);
+    EXPECT_EQ(out, "prefijo" + escapeXmlText(text).toUtf8().toStdString()) << text.toStdString();
+  }
 }
 
 }  // namespace

@@ -278,12 +278,19 @@ print(json.dumps(out))
 
 // An entry larger than several compression pieces (compressed on different
 // threads, joined at full-flush boundaries) reads back byte for byte with a
-// correct CRC; so do an empty entry and one that ends on a piece boundary.
+// correct CRC; so do an empty entry, one that ends on a piece boundary and
+// one of bytes that do not compress (stored blocks, output larger than input).
 TEST_F(XlsxWorkbookTest, EntriesCompressedInPiecesReadBackWhole) {
   std::string big;
   for (int i = 0; big.size() < 3 * ParallelDeflate::kPiece + 12345; ++i)
     big += "<row r=\"" + std::to_string(i) + "\"><c t=\"n\"><v>" + std::to_string(i * 7919 % 100003) + "</v></c></row>";
   const std::string exact(2 * ParallelDeflate::kPiece, 'x');
+  std::string noise(ParallelDeflate::kPiece + ParallelDeflate::kPiece / 2, '\0');
+  std::uint64_t state = 88172645463325252ull;
+  for (char& c : noise) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    c = static_cast<char>(state >> 56);
+  }
   const QString file = path(QStringLiteral("piezas.zip"));
   {
     ZipPackage zip(file, file);
@@ -294,6 +301,9 @@ TEST_F(XlsxWorkbookTest, EntriesCompressedInPiecesReadBackWhole) {
     zip.endEntry();
     zip.beginEntry("exacta.xml");
     zip.write(exact);
+    zip.endEntry();
+    zip.beginEntry("ruido.bin");
+    zip.write(noise);
     zip.endEntry();
     zip.close();
   }
@@ -308,7 +318,7 @@ print(json.dumps({'crc': z.testzip(), 'names': z.namelist(),
   const auto sum = [](const std::string& s) {
     return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(s), QCryptographicHash::Sha256).toHex());
   };
-  EXPECT_EQ(got[QStringLiteral("sums")].toArray(), (QJsonArray{sum(big), sum(std::string()), sum(exact)}));
+  EXPECT_EQ(got[QStringLiteral("sums")].toArray(), (QJsonArray{sum(big), sum(std::string()), sum(exact), sum(noise)}));
 }
 
 // A grid large enough to be written in ranges of rows on several threads,

@@ -14,6 +14,19 @@ struct FieldDef {
   int size = 0;  // characters for Text; 0 otherwise
 };
 
+// One cell's typed value without a QVariant, for readers of many cells
+// (copy, export), filled by Dataset::cellValue.
+struct CellValue {
+  enum Kind : unsigned char { Null, Text, Integer, Float, Date, Time, Boolean };
+  Kind kind = Null;
+  // Text: the data set's own text, valid while the data set is unchanged.
+  QStringView text;
+  // Integer; Boolean as 0 or 1; Date as days since 1970-01-01; Time as
+  // milliseconds since midnight.
+  qint64 integer = 0;
+  double number = 0;  // Float
+};
+
 // A table of typed rows that grids, exports, printing and the summaries read:
 // the query result (data::Query) and the in-memory tables (MemTable).
 // Rows are addressed by index 0..rowCount()-1; nothing here copies rows.
@@ -33,6 +46,12 @@ class Dataset : public QObject {
   virtual QVariant value(int row, int field) const = 0;
   // The text a grid shows for the cell; empty for null.
   virtual QString displayText(int row, int field) const;
+  // The cell as a CellValue, whose display text (CellDisplayText) is displayText's
+  // and whose number or date is value()'s; false when the data set does not
+  // offer it for this cell (the default): then value() and displayText() it is.
+  // May be called from several threads at once once every column has been
+  // read once.
+  virtual bool cellValue(int /*row*/, int /*field*/, CellValue& /*out*/) const { return false; }
 
   // Case-insensitive lookup; -1 when there is no such field.
   int fieldIndex(const QString& name) const;

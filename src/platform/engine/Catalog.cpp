@@ -7,6 +7,7 @@
 #include "SystemErrorText.h"
 #include "Utf8Path.h"
 #include "storage/ParadoxReader.h"
+#include "storage/SystemFile.h"
 
 namespace tabulex::engine {
 
@@ -14,22 +15,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FileStamp {
-  long long size = -1;
-  long long mtimeNs = 0;
-};
-
-FileStamp stampOf(const std::string& path) {
-  std::error_code ec;
-  FileStamp stamp;
-  const auto size = fs::file_size(utf8Path(path), ec);
-  if (ec) return stamp;
-  const auto mtime = fs::last_write_time(utf8Path(path), ec);
-  if (ec) return stamp;
-  stamp.size = static_cast<long long>(size);
-  stamp.mtimeNs = static_cast<long long>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(mtime.time_since_epoch()).count());
+systemfile::Stamp stampOf(const std::string& path) {
+  systemfile::Stamp stamp;
+  if (!systemfile::stampOf(path, stamp)) stamp.size = -1;
   return stamp;
+}
+
+bool sameFields(const Table& a, const Table& b) {
+  if (a.fields.size() != b.fields.size() || a.rowCount != b.rowCount) return false;
+  for (std::size_t i = 0; i < a.fields.size(); ++i)
+    if (a.fields[i].name != b.fields[i].name || a.fields[i].type != b.fields[i].type || a.fields[i].size != b.fields[i].size)
+      return false;
+  return true;
+}
+
+// `base` with the columns of `added` it lacks (the same version of one file).
+std::shared_ptr<const Table> merged(const Table& base, const Table& added) {
+  auto table = std::make_shared<Table>(added);
+  table->noteParts.perField.resize(table->fields.size());
+  for (std::size_t i = 0; i < table->fields.size(); ++i) {
+    if (!base.columns.loaded(i)) continue;
+    table->columns.set(i, base.columns.shared(i));
+    table->noteParts.perField[i] = i < base.noteParts.perField.size() ? base.noteParts.perField[i] : std::string();
+  }
+  table->assembleNotes();
+  return table;
+}
+
+bool covers(const Table& table, const std::vector<bool>& fields) {
+  for (std::size_t i = 0; i < fields.size() && i < table.columns.size(); ++i)
+    if (fields[i] && !table.columns.loaded(i)) return false;
+  return table.columns.size() == table.fields.size();
 }
 
 std::vector<std::string> splitReference(const std::string& reference) {
@@ -115,31 +131,76 @@ std::string Catalog::resolve(const std::string& folder, const std::string& refer
 
 std::shared_ptr<const Table> Catalog::open(const std::string& folder, const std::string& reference,
                                            const std::vector<std::string>& passwords) {
+  const std::shared_ptr<const Table> shape = describe(folder, reference, passwords);
+  return load(shape, passwords, std::vector<bool>(shape->fields.size(), true));
+}
+
+std::shared_ptr<const Table> Catalog::describe(const std::string& folder, const std::string& reference,
+                                               const std::vector<std::string>& passwords) {
   const std::string path = resolve(folder, reference);
-  const FileStamp before = stampOf(path);
+  const systemfile::Stamp before = stampOf(path);
+  int codePage = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto it = cache_.find(path);
-    if (it != cache_.end() && it->second.size == before.size && it->second.mtimeNs == before.mtimeNs) {
+    if (before.size >= 0 && it != cache_.end() && it->second.stamp == before) {
       // The cached table was opened with someone's password: check this caller's.
       checkParadoxPassword(path, passwords);
       return it->second.table;
     }
-  }
-  // Read outside the lock: other tables stay available meanwhile.
-  int codePage = 0;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
     codePage = codePage_;
   }
-  std::shared_ptr<const Table> table = readParadoxTable(path, passwords, codePage);
-  const FileStamp after = stampOf(path);
-  if (before.size >= 0 && before.size == after.size && before.mtimeNs == after.mtimeNs) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (codePage != codePage_) return table;
-    cache_[path] = Entry{after.size, after.mtimeNs, table};
-  }
+  systemfile::Stamp read;
+  ReadScope scope;
+  scope.headerOnly = true;
+  scope.stamp = &read;
+  std::shared_ptr<const Table> table = readParadoxTable(path, passwords, codePage, scope);
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto it = cache_.find(path);
+  // Columns read meanwhile by another caller, of this very version, stay.
+  if (it != cache_.end() && it->second.stamp == read) return it->second.table;
+  if (codePage == codePage_) cache_[path] = Entry{read, table};
   return table;
+}
+
+std::shared_ptr<const Table> Catalog::load(const std::shared_ptr<const Table>& table,
+                                           const std::vector<std::string>& passwords,
+                                           const std::vector<bool>& fields, WorkerPool* pool) {
+  if (covers(*table, fields)) return table;
+  const std::string& path = table->path;
+  std::shared_ptr<const Table> fresh;
+  // A second try reads every column asked for: the first found another
+  // version of the file than the one its columns were chosen on.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::shared_ptr<const Table> base = table;
+    int codePage = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const auto it = cache_.find(path);
+      if (it != cache_.end()) {
+        if (covers(*it->second.table, fields) && it->second.stamp == stampOf(path)) return it->second.table;
+        base = it->second.table;
+      }
+      codePage = codePage_;
+    }
+    std::vector<bool> missing(fields.size(), false);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      missing[i] = fields[i] && (attempt > 0 || i >= base->columns.size() || !base->columns.loaded(i));
+    systemfile::Stamp read;
+    ReadScope scope;
+    scope.fields = &missing;
+    scope.pool = pool;
+    scope.stamp = &read;
+    fresh = readParadoxTable(path, passwords, codePage, scope);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = cache_.find(path);
+    if (it != cache_.end() && it->second.stamp == read && sameFields(*it->second.table, *fresh))
+      fresh = merged(*it->second.table, *fresh);
+    if (!covers(*fresh, fields) && attempt == 0) continue;
+    if (codePage == codePage_) cache_[path] = Entry{read, fresh};
+    break;
+  }
+  return fresh;
 }
 
 void Catalog::setCodePage(int codePage) {

@@ -19,4 +19,17 @@ int Table::fieldIndex(std::string_view fieldName) const {
   return -1;
 }
 
+bool Table::complete() const {
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (!columns.loaded(i)) return false;
+  return columns.size() == fields.size();
+}
+
+void Table::assembleNotes() {
+  notes = noteParts.head;
+  for (std::size_t i = 0; i < noteParts.perField.size(); ++i)
+    if (!noteParts.perField[i].empty() && i < columns.size() && columns.loaded(i)) notes.push_back(noteParts.perField[i]);
+  notes.insert(notes.end(), noteParts.tail.begin(), noteParts.tail.end());
+}
+
 }  // namespace tabulex::engine

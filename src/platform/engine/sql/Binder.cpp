@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 
 #include "DateLiteral.h"
+#include "WorkerPool.h"
 #include "EngineError.h"
 #include "Token.h"
 
@@ -92,12 +94,71 @@ void Binder::addTable(const AstTableRef& ref) {
   const std::size_t start = relative.find_first_not_of("\\/");
   relative = start == std::string::npos ? std::string() : relative.substr(start);
   if (relative.empty()) throw EngineError("Nombre de tabla vacío" + positionText(ref.line, ref.column));
-  t.table = catalog_.open(folder_, relative, passwords_);
-  if (!t.table) throw EngineError("No se pudo abrir la tabla '" + ref.reference + "'");
+  const std::size_t index = result_.tables.size();
+  if (index == tables_.size()) {
+    tables_.push_back(catalog_.describe(folder_, relative, passwords_));
+    if (!tables_.back()) throw EngineError("No se pudo abrir la tabla '" + ref.reference + "'");
+    used_.emplace_back(tables_.back()->fields.size(), false);
+  }
+  t.table = tables_[index];
   result_.tables.push_back(std::move(t));
 }
 
+const Column* Binder::columnOf(int t, int field) {
+  const auto ti = static_cast<std::size_t>(t);
+  const auto f = static_cast<std::size_t>(field);
+  const Table& table = *result_.tables[ti].table;
+  if (!columnsRead_) {
+    if (f < used_[ti].size()) used_[ti][f] = true;
+    return f < table.columns.size() && table.columns.loaded(f) ? &table.columns[f] : nullptr;
+  }
+  if (f >= table.columns.size() || !table.columns.loaded(f))
+    throw EngineError("La tabla " + table.path +
+                      " se está escribiendo en este momento (cambió mientras se leía); vuelva a intentarlo en unos segundos");
+  return &table.columns[f];
+}
+
+void Binder::loadTables() {
+  // A table named twice (under two aliases) is read once, for both.
+  std::vector<std::size_t> first(tables_.size());
+  for (std::size_t i = 0; i < tables_.size(); ++i) {
+    first[i] = i;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (tables_[j]->path != tables_[i]->path) continue;
+      first[i] = j;
+      for (std::size_t f = 0; f < used_[i].size() && f < used_[j].size(); ++f) used_[j][f] = used_[j][f] || used_[i][f];
+      break;
+    }
+  }
+  std::vector<std::shared_ptr<const Table>> loaded(tables_.size());
+  std::vector<std::exception_ptr> errors(tables_.size());
+  WorkerPool& pool = WorkerPool::shared();
+  // The statement's first table (the driving one, usually the largest) starts first.
+  pool.run(tables_.size(), [&](std::size_t i) {
+    if (first[i] != i) return;
+    try {
+      loaded[i] = catalog_.load(tables_[i], passwords_, used_[i], &pool);
+    } catch (...) {
+      errors[i] = std::current_exception();
+    }
+  });
+  // Errors come out in the statement's order, whichever read ended first.
+  for (std::size_t i = 0; i < tables_.size(); ++i)
+    if (errors[i]) std::rethrow_exception(errors[i]);
+  for (std::size_t i = 0; i < tables_.size(); ++i) tables_[i] = loaded[first[i]];
+}
+
 BoundSelect Binder::bind(const AstSelect& select) {
+  tables_.clear();
+  used_.clear();
+  columnsRead_ = false;
+  bindPass(select);
+  loadTables();
+  columnsRead_ = true;
+  return bindPass(select);
+}
+
+BoundSelect Binder::bindPass(const AstSelect& select) {
   result_ = BoundSelect();
   addTable(select.from);
   for (const AstJoin& join : select.joins) {
@@ -197,7 +258,8 @@ std::unique_ptr<BoundExpr> Binder::bindColumn(const AstExpr& e, int visibleTable
   const Table& table = *result_.tables[static_cast<std::size_t>(found)].table;
   auto b = node(Kind::Column, table.fields[static_cast<std::size_t>(field)].type, e);
   b->table = found;
-  b->column = &table.columns[static_cast<std::size_t>(field)];
+  b->field = field;
+  b->column = columnOf(found, field);
   b->tables = std::uint64_t{1} << found;
   return b;
 }
@@ -448,7 +510,8 @@ void Binder::bindOutputs(const AstSelect& select) {
         b->kind = Kind::Column;
         b->type = table.fields[f].type;
         b->table = t;
-        b->column = &table.columns[f];
+        b->field = static_cast<int>(f);
+        b->column = columnOf(t, static_cast<int>(f));
         b->tables = std::uint64_t{1} << t;
         result_.outputs.push_back(BoundOutput{table.fields[f].name, std::move(b)});
       }
@@ -478,7 +541,8 @@ void Binder::bindOrder(const AstSelect& select) {
       auto column = bindColumn(e, static_cast<int>(result_.tables.size()));
       for (std::size_t o = 0; o < result_.outputs.size() && found < 0; ++o) {
         const BoundExpr& out = *result_.outputs[o].expr;
-        if (out.kind == Kind::Column && out.column == column->column) found = static_cast<int>(o);
+        if (out.kind == Kind::Column && out.table == column->table && out.field == column->field)
+          found = static_cast<int>(o);
       }
     }
     if (found < 0) {

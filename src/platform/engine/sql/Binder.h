@@ -12,6 +12,10 @@ namespace tabulex::engine::sql {
 // Opens the statement's tables through the catalog, resolves every name
 // (without regard to case) and checks the types. Throws EngineError naming
 // the table path, the field or the position that failed.
+//
+// A statement is bound twice: first against the tables' headers, which tells
+// the fields it reads, then (once the catalog has those columns, the tables
+// read side by side) against the columns themselves.
 class Binder {
  public:
   Binder(Catalog& catalog, std::string folder, std::vector<std::string> passwords);
@@ -21,7 +25,13 @@ class Binder {
   static std::string qualifierOf(const std::string& reference);
 
  private:
+  BoundSelect bindPass(const AstSelect& select);
   void addTable(const AstTableRef& ref);
+  // Reads the columns the first pass found used, each table once.
+  void loadTables();
+  // The column of `field` in the statement's table `t`, marking it used; null
+  // before the columns are read.
+  const Column* columnOf(int t, int field);
   std::unique_ptr<BoundExpr> bindExpr(const AstExpr& e, int visibleTables);
   std::unique_ptr<BoundExpr> bindColumn(const AstExpr& e, int visibleTables);
   std::unique_ptr<BoundExpr> bindConstant(const AstExpr& e);
@@ -42,6 +52,10 @@ class Binder {
   std::string folder_;
   std::vector<std::string> passwords_;
   BoundSelect result_;
+  // The statement's tables, by position: described, then with columns read.
+  std::vector<std::shared_ptr<const Table>> tables_;
+  std::vector<std::vector<bool>> used_;  // by position, the fields read
+  bool columnsRead_ = false;
 };
 
 }  // namespace tabulex::engine::sql

@@ -19,6 +19,7 @@ struct BoundExpr {
   AstExpr::Op op = AstExpr::Op::Add;  // Arith and Compare
   bool negated = false;               // In, IsNull
   int table = -1;                     // Column: index among the statement's tables
+  int field = -1;                     // Column: the field's index in its table
   const Column* column = nullptr;     // Column
   Value constant;                     // Constant
   std::vector<Value> list;            // In: the constants, of the operand's type

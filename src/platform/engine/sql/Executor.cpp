@@ -163,7 +163,7 @@ std::shared_ptr<ResultSet> Executor::project(RowSet& rows) const {
       mapped[t] = true;
       column.owner = table.table;
       column.source = e.column;
-      const auto f = static_cast<std::size_t>(e.column - table.table->columns.data());
+      const auto f = static_cast<std::size_t>(e.field);
       column.size = table.table->fields[f].size;
     } else {
       const Vector v = evaluator.value(e);

@@ -67,23 +67,81 @@ inline bool doubleValue(const std::uint8_t* p, double& out) {
 
 }  // namespace
 
-ParadoxDecoder::ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, const MemoFile* memo, Table& table)
+ParadoxDecoder::ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, const MemoFile* memo, Table& table,
+                               const std::vector<bool>* wanted)
     : codePage_(codePage), memo_(memo), table_(table), records_(header.numRecords) {
   for (const ParadoxField& f : header.fields) {
     const std::string name = codePage_.toUtf8(f.rawName);
     const bool memoText = f.type == PxType::Memo || f.type == PxType::FmtMemo;
     if (memoText && !memo_) {
-      table_.notes.push_back("El campo \"" + name + "\" (" + paradoxTypeName(f.type) +
-                             ") se omite: no se puede leer el archivo de memos de " + table_.path + " (no existe).");
+      table_.noteParts.head.push_back("El campo \"" + name + "\" (" + paradoxTypeName(f.type) +
+                                      ") se omite: no se puede leer el archivo de memos de " + table_.path +
+                                      " (no existe).");
       continue;
     }
     FieldInfo info{name, dataTypeOf(f.type), f.type == PxType::Alpha ? f.size : 0};
+    const std::size_t index = table_.fields.size();
     table_.fields.push_back(info);
-    table_.columns.emplace_back(info.type);
-    table_.columns.back().reserve(header.numRecords);
-    slots_.push_back(Slot{f.type, f.offset, f.size, f.decimals, table_.columns.size() - 1, name});
+    columns_.emplace_back();
+    if (wanted && (index >= wanted->size() || !(*wanted)[index])) continue;
+    columns_.back() = std::make_shared<Column>(info.type);
+    columns_.back()->reserve(header.numRecords);
+    slots_.push_back(Slot{f.type, f.offset, f.size, f.decimals, index, name});
   }
-  interners_.resize(table_.columns.size());
+  interners_.resize(table_.fields.size());
+  table_.noteParts.perField.resize(table_.fields.size());
+  plan(1);
+}
+
+namespace {
+
+// Rough work per record of decoding a field, to balance the groups.
+int workOf(PxType type, int size) {
+  switch (type) {
+    case PxType::Alpha: return 6 + size / 8;
+    case PxType::Memo:
+    case PxType::FmtMemo: return 12 + size / 8;
+    case PxType::Bcd: return 6;
+    case PxType::Blob:
+    case PxType::Ole:
+    case PxType::Graphic:
+    case PxType::Bytes: return 4;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+int ParadoxDecoder::plan(int ways) {
+  groups_.assign(1, {});
+  ways = std::max(1, ways);
+  // Memo fields read through the one memo file: they stay together.
+  std::vector<std::pair<int, std::vector<std::size_t>>> units;
+  std::vector<std::size_t> memoSlots;
+  int memoWork = 0;
+  for (std::size_t s = 0; s < slots_.size(); ++s) {
+    const Slot& slot = slots_[s];
+    if (slot.type == PxType::Memo || slot.type == PxType::FmtMemo) {
+      memoSlots.push_back(s);
+      memoWork += workOf(slot.type, slot.size);
+    } else {
+      units.push_back({workOf(slot.type, slot.size), {s}});
+    }
+  }
+  if (!memoSlots.empty()) units.push_back({memoWork, memoSlots});
+  if (units.empty()) return 1;
+  // The heaviest first, each to the lightest group so far.
+  std::stable_sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(ways), units.size());
+  groups_.assign(count, {});
+  std::vector<int> load(count, 0);
+  for (const auto& unit : units) {
+    const std::size_t g = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+    load[g] += unit.first;
+    groups_[g].insert(groups_[g].end(), unit.second.begin(), unit.second.end());
+  }
+  for (auto& group : groups_) std::sort(group.begin(), group.end());
+  return static_cast<int>(groups_.size());
 }
 
 namespace {
@@ -206,20 +264,19 @@ void ParadoxDecoder::decodeBinary(Slot& slot, Column& column, const std::uint8_t
 
 // A column whose first run is mostly new texts (names, registration numbers)
 // will likely keep that share: its table is sized for it once.
-void ParadoxDecoder::sizeInterners() {
-  sized_ = true;
-  for (const Slot& slot : slots_) {
-    if (slot.type != PxType::Alpha) continue;
-    const Column& column = table_.columns[slot.column];
-    const std::size_t decoded = column.size();
-    const std::size_t distinct = column.dictionary().size();
-    if (distinct * 2 > decoded) interners_[slot.column].reserve(std::min(records_, distinct * records_ / decoded));
-  }
+void ParadoxDecoder::sizeInterner(Slot& slot) {
+  slot.sized = true;
+  if (slot.type != PxType::Alpha) return;
+  const Column& column = *columns_[slot.column];
+  const std::size_t decoded = column.size();
+  const std::size_t distinct = column.dictionary().size();
+  if (distinct * 2 > decoded) interners_[slot.column].reserve(std::min(records_, distinct * records_ / decoded));
 }
 
-void ParadoxDecoder::decodeRecords(const std::uint8_t* const* records, int count) {
-  for (Slot& slot : slots_) {
-    Column& column = table_.columns[slot.column];
+void ParadoxDecoder::decodeRecords(const std::uint8_t* const* records, int count, int group) {
+  for (const std::size_t s : groups_[static_cast<std::size_t>(group)]) {
+    Slot& slot = slots_[s];
+    Column& column = *columns_[slot.column];
     const auto offset = static_cast<std::size_t>(slot.offset);
     switch (slot.type) {
       case PxType::Alpha: decodeAlpha(slot, column, records, count); break;
@@ -240,8 +297,8 @@ void ParadoxDecoder::decodeRecords(const std::uint8_t* const* records, int count
         for (int i = 0; i < count; ++i) decodeFixed(slot, column, records[i] + offset);
         break;
     }
+    if (!slot.sized && column.size() >= kSizingRun) sizeInterner(slot);
   }
-  if (!sized_ && !table_.columns.empty() && table_.columns.front().size() >= kSizingRun) sizeInterners();
 }
 
 void ParadoxDecoder::decodeFixed(const Slot& slot, Column& column, const std::uint8_t* data) {
@@ -287,9 +344,11 @@ void ParadoxDecoder::finish() {
     if (slot.unreadable == 0) continue;
     const bool memoText = slot.type == PxType::Memo || slot.type == PxType::FmtMemo;
     const std::string where = memoText && memo_ ? " (archivo " + memo_->path() + ")" : "";
-    table_.notes.push_back(std::to_string(slot.unreadable) + " valores del campo \"" + slot.name +
-                           "\" no se pudieron leer" + where + " y quedan vacíos.");
+    table_.noteParts.perField[slot.column] = std::to_string(slot.unreadable) + " valores del campo \"" + slot.name +
+                                             "\" no se pudieron leer" + where + " y quedan vacíos.";
   }
+  table_.columns.resize(columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) table_.columns.set(i, std::move(columns_[i]));
 }
 
 }  // namespace tabulex::engine

@@ -1,5 +1,7 @@
 #include "ParadoxHeader.h"
 
+#include <algorithm>
+
 #include "Bytes.h"
 #include "EngineError.h"
 
@@ -56,10 +58,9 @@ bool knownType(std::uint8_t t) {
 
 }  // namespace
 
-ParadoxHeader parseParadoxHeader(std::string_view file, const std::string& path) {
+ParadoxHeader parseParadoxHeader(std::string_view file, std::size_t fileSize, const std::string& path) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(file.data());
-  const std::size_t fileSize = file.size();
-  if (fileSize < kBaseHeader)
+  if (fileSize < kBaseHeader || file.size() < std::min<std::size_t>(fileSize, kDataHeader))
     throw TableFault("El archivo " + path + " no es una tabla Paradox: es demasiado corto (" +
                       std::to_string(fileSize) + " bytes)");
   const int fileType = p[0x04];
@@ -81,7 +82,8 @@ ParadoxHeader parseParadoxHeader(std::string_view file, const std::string& path)
     throwDamaged(path, "tamaño de bloque no válido (" + std::to_string(blockKb) + " KB)");
   h.blockSize = blockKb * 1024;
   const int minHeader = hasDataHeader ? kDataHeader : kBaseHeader;
-  if (h.headerSize < minHeader || static_cast<std::size_t>(h.headerSize) > fileSize)
+  if (h.headerSize < minHeader || static_cast<std::size_t>(h.headerSize) > fileSize ||
+      static_cast<std::size_t>(h.headerSize) > file.size())
     throwDamaged(path, "tamaño de cabecera no válido (" + std::to_string(h.headerSize) + " bytes en un archivo de " +
                            std::to_string(fileSize) + ")");
   if (h.recordSize < 1 || h.recordSize > h.blockSize - 6)

@@ -46,9 +46,14 @@ struct ParadoxHeader {
   std::vector<ParadoxField> fields;
 };
 
-// Parses and checks the header of `file` (the whole file). Throws EngineError
-// naming `path` and the fault.
-ParadoxHeader parseParadoxHeader(std::string_view file, const std::string& path);
+// Parses and checks the header at the start of a file of `fileSize` bytes;
+// `head` holds the file's first bytes, at least the header's declared size
+// when the file has as many. Throws EngineError naming `path` and the fault.
+ParadoxHeader parseParadoxHeader(std::string_view head, std::size_t fileSize, const std::string& path);
+// The same over the whole file.
+inline ParadoxHeader parseParadoxHeader(std::string_view file, const std::string& path) {
+  return parseParadoxHeader(file, file.size(), path);
+}
 
 // The encryption word of a header's first bytes (0 for a plain table, or
 // when the bytes are too few to tell).

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <thread>
 
+#include "BlockReader.h"
 #include "Bytes.h"
 #include "CodePage.h"
 #include "EngineError.h"
@@ -18,6 +20,7 @@
 #include "SystemErrorText.h"
 #include "SystemFile.h"
 #include "Utf8Path.h"
+#include "WorkerPool.h"
 
 namespace tabulex::engine {
 
@@ -99,46 +102,71 @@ int chooseCodePage(int declared, int forced, const std::string& path, std::vecto
   return declared;
 }
 
-// `data` holds the `size` bytes of the file and at least kMaxBlockSize zeros after them.
-// `memoSince`, when given, receives the memo file's check for a stable read.
-std::shared_ptr<Table> decode(const std::string& path, std::uint8_t* data, std::size_t size,
-                              const std::vector<std::string>& passwords, int forcedCodePage,
+// Reads a table through `source` (the `length` bytes the header accounts
+// for). `memoOut`, when given, receives the memo file for a check of a stable read.
+std::shared_ptr<Table> decode(const std::string& path, const BlockReader::Source& source, std::size_t length,
+                              const std::vector<std::string>& passwords, int forcedCodePage, const ReadScope& scope,
                               std::optional<MemoFile>* memoOut) {
+  // The header: its declared size, within what the file holds.
+  std::vector<std::uint8_t> head(std::min(length, kHeadBytes));
+  if (!source(head.data(), head.size(), 0)) throw BlockReader::ShortRead{};
+  if (head.size() >= 4) {
+    const std::size_t headerSize = std::min<std::size_t>(length, bytes::le16(head.data() + 0x02));
+    if (headerSize > head.size()) {
+      head.resize(headerSize);
+      if (!source(head.data(), headerSize, 0)) throw BlockReader::ShortRead{};
+    }
+  }
   const ParadoxHeader header =
-      parseParadoxHeader(std::string_view(reinterpret_cast<const char*>(data), size), path);
+      parseParadoxHeader(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()), length, path);
   const std::uint32_t key = keyFor(path, header.encryption, passwords);
-  const std::vector<DataBlock> blocks = walkDataBlocks(data, size, header, key, path);
 
   auto table = std::make_shared<Table>();
   table->path = path;
   table->name = utf8String(utf8Path(path).stem());
-  CodePage codePage(chooseCodePage(header.codePage, forcedCodePage, path, table->notes), path);
+  CodePage codePage(chooseCodePage(header.codePage, forcedCodePage, path, table->noteParts.head), path);
 
   std::optional<MemoFile> memo;
-  bool wantsMemo = false;
+  bool hasMemo = false;
   for (const ParadoxField& f : header.fields)
-    wantsMemo = wantsMemo || f.type == PxType::Memo || f.type == PxType::FmtMemo;
-  if (wantsMemo) memo = MemoFile::openBeside(path, key);
+    hasMemo = hasMemo || f.type == PxType::Memo || f.type == PxType::FmtMemo;
+  if (hasMemo) memo = MemoFile::openBeside(path, key);
 
-  ParadoxDecoder decoder(header, codePage, memo ? &*memo : nullptr, *table);
-  const std::size_t recordSize = static_cast<std::size_t>(header.recordSize);
-  // Records go to the decoder in runs that span blocks (blocks hold a few dozen).
-  constexpr int kRun = 512;
-  const std::uint8_t* run[kRun];
-  int inRun = 0;
-  for (const DataBlock& block : blocks) {
-    const std::uint8_t* record = data + block.recordsAt;
-    for (int i = 0; i < block.records; ++i, record += recordSize) {
-      run[inRun++] = record;
-      if (inRun == kRun) {
-        decoder.decodeRecords(run, inRun);
-        inRun = 0;
-      }
-    }
-  }
-  if (inRun > 0) decoder.decodeRecords(run, inRun);
-  decoder.finish();
+  const std::vector<bool> none;
+  ParadoxDecoder decoder(header, codePage, memo ? &*memo : nullptr, *table, scope.headerOnly ? &none : scope.fields);
   table->rowCount = header.numRecords;
+  if (scope.headerOnly) {
+    decoder.finish();
+    if (memoOut) *memoOut = std::move(memo);
+    return table;
+  }
+  WorkerPool* pool = scope.pool && scope.pool->width() > 1 ? scope.pool : nullptr;
+  const int groups = decoder.plan(pool ? static_cast<int>(pool->width()) : 1);
+  BlockReader reader(source, header, key, length, pool);
+  DataBlockChain chain(header, length, path);
+  const std::size_t recordSize = static_cast<std::size_t>(header.recordSize);
+  std::vector<const std::uint8_t*> records;
+  // Records go to the decoder in runs that span blocks (blocks hold a few
+  // dozen), small enough for their bytes to stay in the processor's cache.
+  constexpr int kRun = 512;
+  const auto decodeBatch = [&](std::size_t group) {
+    const int g = static_cast<int>(group);
+    for (std::size_t first = 0; first < records.size(); first += kRun)
+      decoder.decodeRecords(records.data() + first, static_cast<int>(std::min<std::size_t>(kRun, records.size() - first)), g);
+  };
+  for (int number = chain.next(); number != 0;) {
+    reader.startBatch();
+    records.clear();
+    while (number != 0 && reader.roomForOne()) {
+      const DataBlock block = chain.visit(reader.block(number));
+      for (int i = 0; i < block.count; ++i) records.push_back(block.records + static_cast<std::size_t>(i) * recordSize);
+      number = chain.next();
+    }
+    if (pool && groups > 1) pool->run(static_cast<std::size_t>(groups), decodeBatch);
+    else for (int g = 0; g < groups; ++g) decodeBatch(static_cast<std::size_t>(g));
+  }
+  chain.finish();
+  decoder.finish();
   if (memoOut) *memoOut = std::move(memo);
   return table;
 }
@@ -170,7 +198,8 @@ bool justChanged(long long mtimeNs) {
 // One read of the file. Stable when nothing about the file (table or memo)
 // changed from before the read to after it, and it was not last changed
 // while it was read.
-Attempt readOnce(const std::string& path, const std::vector<std::string>& passwords, int codePage) {
+Attempt readOnce(const std::string& path, const std::vector<std::string>& passwords, int codePage,
+                 const ReadScope& scope) {
   Attempt attempt;
   const long long began = systemfile::nowNs();
   std::error_code ec;
@@ -188,16 +217,21 @@ Attempt readOnce(const std::string& path, const std::vector<std::string>& passwo
   bool whole = readAt(file.get(), head, headBytes, 0, path);
   const std::size_t length = declaredLength(head, headBytes, fileSize);
   std::optional<MemoFile> memo;
+  const BlockReader::Source source = [&](std::uint8_t* into, std::size_t count, std::size_t at) {
+    return readAt(file.get(), into, count, at, path);
+  };
   try {
-    PageBuffer data(length + kMaxBlockSize);
-    whole = whole && readAt(file.get(), data.data(), length, 0, path);
     if (whole) {
-      attempt.table = decode(path, data.data(), length, passwords, codePage, &memo);
+      attempt.table = decode(path, source, length, passwords, codePage, scope, &memo);
       if (fileSize > length + kMaxBlockSize)
-        attempt.table->notes.push_back("El archivo " + path + " mide " + std::to_string(fileSize) +
-                                       " bytes y su cabecera solo da cuenta de " + std::to_string(length) +
-                                       "; se lee lo que indica la cabecera.");
+        attempt.table->noteParts.tail.push_back("El archivo " + path + " mide " + std::to_string(fileSize) +
+                                                " bytes y su cabecera solo da cuenta de " + std::to_string(length) +
+                                                "; se lee lo que indica la cabecera.");
+      attempt.table->assembleNotes();
     }
+  } catch (const BlockReader::ShortRead&) {
+    whole = false;
+    attempt.table.reset();
   } catch (const TableFault& e) {
     attempt.error = e;
     attempt.fault = true;
@@ -219,11 +253,14 @@ Attempt readOnce(const std::string& path, const std::vector<std::string>& passwo
 }  // namespace
 
 std::shared_ptr<Table> readParadoxTable(const std::string& path, const std::vector<std::string>& passwords,
-                                        int codePage) {
+                                        int codePage, const ReadScope& scope) {
   int pauseMs = kFirstPauseMs;
   for (int i = 0; i < kAttempts; ++i) {
-    Attempt attempt = readOnce(path, passwords, codePage);
-    if (attempt.stable && !attempt.error) return attempt.table;
+    Attempt attempt = readOnce(path, passwords, codePage, scope);
+    if (attempt.stable && !attempt.error) {
+      if (scope.stamp) *scope.stamp = attempt.stamp;
+      return attempt.table;
+    }
     // A fault in a file changed a moment ago may be a rewrite caught halfway
     // (a file just emptied, a writer held up): it stands once the file is older.
     if (attempt.stable && (!attempt.fault || !justChanged(attempt.stamp.mtimeNs))) throw *attempt.error;
@@ -235,10 +272,20 @@ std::shared_ptr<Table> readParadoxTable(const std::string& path, const std::vect
 }
 
 std::shared_ptr<Table> readParadoxTableBytes(const std::string& path, std::vector<std::uint8_t> bytes,
-                                             const std::vector<std::string>& passwords, int codePage) {
-  const std::size_t size = bytes.size();
-  bytes.resize(size + kMaxBlockSize, 0);
-  return decode(path, bytes.data(), size, passwords, codePage, nullptr);
+                                             const std::vector<std::string>& passwords, int codePage,
+                                             const ReadScope& scope) {
+  const BlockReader::Source source = [&](std::uint8_t* into, std::size_t count, std::size_t at) {
+    if (at > bytes.size() || count > bytes.size() - at) return false;
+    std::memcpy(into, bytes.data() + at, count);
+    return true;
+  };
+  try {
+    auto table = decode(path, source, bytes.size(), passwords, codePage, scope, nullptr);
+    table->assembleNotes();
+    return table;
+  } catch (const BlockReader::ShortRead&) {
+    throwDamaged(path, "el archivo termina antes de lo que indica su cabecera");
+  }
 }
 
 void checkParadoxPassword(const std::string& path, const std::vector<std::string>& passwords) {

@@ -50,6 +50,50 @@ QString escapeXmlText(const QString& text) {
   return out;
 }
 
+void appendXmlTextUtf8(std::string& out, QStringView text) {
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(text.size()) * kXmlTextUtf8Max);
+  out.resize(static_cast<std::size_t>(writeXmlTextUtf8(out.data() + at, text) - out.data()));
+}
+
+char* writeXmlTextUtf8(char* p, QStringView text) {
+  const char16_t* s = text.utf16();
+  const char16_t* const end = s + text.size();
+  const auto put = [&p](const char* literal, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) *p++ = literal[i];
+  };
+  while (s != end) {
+    const char16_t c = *s++;
+    if (c < 0x80) {
+      switch (c) {
+        case u'&': put("&amp;", 5); continue;
+        case u'<': put("&lt;", 4); continue;
+        case u'>': put("&gt;", 4); continue;
+        case u'"': put("&quot;", 6); continue;
+        case u'\r': put("&#13;", 5); continue;
+        default:
+          if (allowedInXml(c)) *p++ = static_cast<char>(c);
+          continue;
+      }
+    }
+    if (c < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (c >> 6));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (QChar::isHighSurrogate(c) && s != end && QChar::isLowSurrogate(*s)) {
+      const char32_t u = QChar::surrogateToUcs4(c, *s++);
+      *p++ = static_cast<char>(0xF0 | (u >> 18));
+      *p++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (!QChar::isSurrogate(c) && allowedInXml(c)) {
+      *p++ = static_cast<char>(0xE0 | (c >> 12));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return p;
+}
+
 CellStyle dataCellStyle(FieldType type) {
   switch (type) {
     case FieldType::SmallInt:

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QStringView>
+#include <string>
 
 #include "Dataset.h"
 
@@ -13,6 +15,13 @@ QString escapeMarkup(const QString& text);
 // escapeMarkup for the text of an XML element, with each carriage return as a
 // character reference: XML readers turn a bare one into a line feed.
 QString escapeXmlText(const QString& text);
+
+// Appends escapeXmlText(text) in UTF-8, in one pass and without a copy.
+void appendXmlTextUtf8(std::string& out, QStringView text);
+// The same into `out`, which has room for kXmlTextUtf8Max bytes per UTF-16
+// unit of `text`; returns the end of what was written.
+inline constexpr std::size_t kXmlTextUtf8Max = 6;  // "&quot;"; a character takes at most 3
+char* writeXmlTextUtf8(char* out, QStringView text);
 
 // The four cell styles the HTML and XML documents define, in this order.
 enum class CellStyle { Header = 0, Text = 1, Number = 2, Footer = 3 };

@@ -4,14 +4,16 @@
 #include <thread>
 #include <vector>
 
+#include "GridCellText.h"
 #include "RowRanges.h"
+#include "Utf16Builder.h"
 #include "Utf16TextFile.h"
 
 namespace tabulex {
 
 namespace {
 
-bool needsQuotes(const QString& text, const QString& separator) {
+bool needsQuotes(QStringView text, const QString& separator) {
   // One pass for the usual one-character separator; a million-row grid
   // passes here for every cell.
   const char16_t sep = separator.size() == 1 ? separator.front().unicode() : u',';
@@ -21,6 +23,41 @@ bool needsQuotes(const QString& text, const QString& separator) {
     if (c == sep) return true;
   }
   return separator.size() > 1 && text.contains(separator);
+}
+
+void appendQuoted(Utf16Builder& out, QStringView text) {
+  out.append(u'"');
+  for (const QChar ch : text) {
+    if (ch == u'"') out.append(u'"');
+    out.append(ch.unicode());
+  }
+  out.append(u'"');
+}
+
+// Appends `text` as the file holds it: in quotes, inner quotes doubled, when
+// it must be. With a one-character separator it is copied while looked at,
+// and the rare text that needs quotes is written again.
+void appendField(Utf16Builder& out, QStringView text, const QString& separator) {
+  if (separator.size() != 1) {
+    if (needsQuotes(text, separator))
+      appendQuoted(out, text);
+    else
+      out.append(text);
+    return;
+  }
+  const char16_t sep = separator.front().unicode();
+  char16_t* const start = out.room(text.size());
+  char16_t* to = start;
+  for (const QChar ch : text) {
+    const char16_t c = ch.unicode();
+    if ((c <= u',' && (c == u',' || c == u'"' || c == u'\n' || c == u'\r')) || c == sep) {
+      out.advance(start);
+      appendQuoted(out, text);
+      return;
+    }
+    *to++ = c;
+  }
+  out.advance(to);
 }
 
 }  // namespace
@@ -35,26 +72,26 @@ QString TextWriter::field(const QString& text, const QString& separator) {
 void TextWriter::write(const QString& path, const GridContent& content, const ExportOptions& options) {
   Utf16TextFile out(path);
   const int columns = content.columnCount();
-  const QString lineEnd = QStringLiteral("\r\n");
+  constexpr QStringView lineEnd = u"\r\n";
   const bool framed = !options.beginString.isEmpty() || !options.endString.isEmpty();
-  const auto cell = [&](QString& line, int column, const QString& text) {
-    if (column > 0) line += options.separator;
-    if (framed) line += options.beginString;
-    if (needsQuotes(text, options.separator)) {
-      line += field(text, options.separator);
-    } else {
-      line += text;
-    }
-    if (framed) line += options.endString;
+  const auto cell = [&](Utf16Builder& line, int column, QStringView text) {
+    if (column > 0) line.append(options.separator);
+    if (framed) line.append(options.beginString);
+    appendField(line, text, options.separator);
+    if (framed) line.append(options.endString);
   };
 
   QString head;
-  if (!options.title.isEmpty()) {
-    cell(head, 0, options.title);
-    head += lineEnd;
+  {
+    Utf16Builder line(head);
+    if (!options.title.isEmpty()) {
+      cell(line, 0, options.title);
+      line.append(lineEnd);
+    }
+    for (int c = 0; c < columns; ++c) cell(line, c, content.columns[c].caption);
+    line.append(lineEnd);
+    line.finish();
   }
-  for (int c = 0; c < columns; ++c) cell(head, c, content.columns[c].caption);
-  head += lineEnd;
   out << head;
   // Rows are formatted in ranges on every processor, a batch at a time so
   // that memory stays that of a batch, and written in order.
@@ -69,16 +106,23 @@ void TextWriter::write(const QString& path, const GridContent& content, const Ex
     ranges.run([&](int part, int begin, int end) {
       QString& text = parts[static_cast<std::size_t>(part)];
       text.truncate(0);
+      Utf16Builder line(text);
+      GridCellText cellText(content);
       for (int r = from + begin; r < from + end; ++r) {
-        for (int c = 0; c < columns; ++c) cell(text, c, content.text(r, c));
-        text += lineEnd;
+        for (int c = 0; c < columns; ++c) cell(line, c, cellText(r, c));
+        line.append(lineEnd);
       }
+      line.finish();
     });
     for (const QString& p : parts) out << p;
   }
   QString foot;
-  for (int c = 0; c < columns; ++c) cell(foot, c, QString());  // footer: no summaries
-  foot += lineEnd;
+  {
+    Utf16Builder line(foot);
+    for (int c = 0; c < columns; ++c) cell(line, c, QStringView());  // footer: no summaries
+    line.append(lineEnd);
+    line.finish();
+  }
   out << foot;
   out.commit();
 }

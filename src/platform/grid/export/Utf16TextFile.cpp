@@ -17,6 +17,16 @@ void Utf16TextFile::flush() {
   buffer_.resize(0);
 }
 
+void Utf16TextFile::writeLarge(QStringView text) {
+  flush();
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+  buffer_.append(text);
+  flush();
+#else
+  file_.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+#endif
+}
+
 void Utf16TextFile::commit() {
   flush();
   file_.commit();

@@ -13,6 +13,10 @@ class Utf16TextFile {
   explicit Utf16TextFile(const QString& targetPath);
 
   Utf16TextFile& operator<<(QStringView text) {
+    if (text.size() >= kFlushChars) {
+      writeLarge(text);
+      return *this;
+    }
     buffer_.append(text);
     if (buffer_.size() >= kFlushChars) flush();
     return *this;
@@ -27,6 +31,9 @@ class Utf16TextFile {
  private:
   static constexpr qsizetype kFlushChars = 1 << 18;
   void flush();
+  // What is buffered, then `text` without a copy (where the machine's order
+  // is the file's).
+  void writeLarge(QStringView text);
 
   AtomicFile file_;
   QString buffer_;

@@ -67,6 +67,45 @@ WorkbookCell workbookCell(const GridContent& content, int row, int column, bool 
   return textCell(content, row, column);
 }
 
+WorkbookCellView workbookCell(const CellValue& cell, CellDisplayText& format, bool nativeFormat) {
+  // Days from the workbook's day 0 to 1970-01-01, and the first safe date.
+  static const qint64 kEpochTo1970 = kEpoch.daysTo(QDate(1970, 1, 1));
+  static const qint64 kFirstSafeDay = QDate(1970, 1, 1).daysTo(kFirstSafeDate);
+  WorkbookCellView out;
+  if (nativeFormat) {
+    switch (cell.kind) {
+      case CellValue::Null:
+        return out;
+      case CellValue::Integer:
+        out.kind = WorkbookCell::Number;
+        out.number = static_cast<double>(cell.integer);
+        return out;
+      case CellValue::Float:
+        if (!std::isfinite(cell.number)) break;  // no workbook number holds it: the text shown
+        out.kind = WorkbookCell::Number;
+        out.number = cell.number;
+        return out;
+      case CellValue::Date:
+        if (cell.integer < kFirstSafeDay) break;
+        out.kind = WorkbookCell::Date;
+        out.number = static_cast<double>(cell.integer + kEpochTo1970);
+        return out;
+      case CellValue::Time:
+        if (cell.integer < 0 || cell.integer >= 86400000) return out;  // not a time: nothing shown
+        out.kind = WorkbookCell::Time;
+        out.number = cell.integer / 86400000.0;
+        return out;
+      case CellValue::Text:
+      case CellValue::Boolean:
+        break;
+    }
+  }
+  out.text = format(cell);
+  if (out.text.size() > kMaxCellText) out.text = out.text.first(kMaxCellText);
+  out.kind = out.text.isEmpty() ? WorkbookCell::Empty : WorkbookCell::Text;
+  return out;
+}
+
 std::vector<SheetSpan> planSheets(qint64 rowCount, qint64 maxRowsPerSheet) {
   const qint64 perSheet = maxRowsPerSheet - 1;  // the header row takes one
   const qint64 lines = rowCount + 1;            // the footer is the last line

@@ -2,6 +2,7 @@
 #include <QString>
 #include <vector>
 
+#include "CellDisplayText.h"
 #include "GridContent.h"
 
 namespace tabulex {
@@ -18,6 +19,16 @@ struct WorkbookCell {
 };
 
 WorkbookCell workbookCell(const GridContent& content, int row, int column, bool nativeFormat);
+
+// The same for a cell the data set gives typed (Dataset::cellValue), without
+// a QString: `text` is a view into `cell` or `format`, valid until either is
+// used again.
+struct WorkbookCellView {
+  WorkbookCell::Kind kind = WorkbookCell::Empty;
+  double number = 0;
+  QStringView text;
+};
+WorkbookCellView workbookCell(const CellValue& cell, CellDisplayText& format, bool nativeFormat);
 
 // Number formats of the date kinds, in the workbook's own notation.
 inline constexpr const char* kDateFormat = "dd/mm/yyyy";

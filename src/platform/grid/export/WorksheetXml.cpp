@@ -19,15 +19,6 @@ std::string columnName(int column) {
   return name;
 }
 
-// Appends the UTF-8 of `text`, which escapeXmlText made safe for XML, without
-// a temporary copy.
-void appendUtf8(std::string& out, QStringEncoder& encoder, const QString& text) {
-  const size_t at = out.size();
-  out.resize(at + static_cast<size_t>(encoder.requiredSpace(text.size())));
-  char* const end = encoder.appendToBuffer(out.data() + at, text);
-  out.resize(static_cast<size_t>(end - out.data()));
-}
-
 bool isXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 }  // namespace
@@ -38,7 +29,7 @@ double WorksheetXml::columnWidth(int pixels) {
   return std::floor((pixels + 5) / 7.0 * 256.0) / 256.0;
 }
 
-WorksheetXml::WorksheetXml(Sink sink) : sink_(std::move(sink)) { out_.reserve(kFlushAt + 4096); }
+WorksheetXml::WorksheetXml(Sink sink) : sink_(std::move(sink)), out_(kFlushAt + 4096) {}
 
 std::string WorksheetXml::head(const std::vector<int>& columnWidths, qint64 rows, int columns, bool selected) {
   std::string out =
@@ -88,13 +79,14 @@ void WorksheetXml::beginCell(int column, int style) {
   out_ += rowNumber_;
   out_ += '"';
   if (style) {
+    char digits[12];
     out_ += " s=\"";
-    out_ += std::to_string(style);
+    out_ += std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, style).ptr - digits));
     out_ += '"';
   }
 }
 
-void WorksheetXml::text(int column, const QString& text, int style) {
+void WorksheetXml::text(int column, QStringView text, int style) {
   if (text.isEmpty()) {
     if (style) blank(column, style);
     return;
@@ -103,7 +95,7 @@ void WorksheetXml::text(int column, const QString& text, int style) {
   // Spaces at either end are lost unless the text says to keep them.
   out_ += isXmlSpace(text.front()) || isXmlSpace(text.back()) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                                                               : " t=\"inlineStr\"><is><t>";
-  appendUtf8(out_, utf8_, escapeXmlText(text));
+  out_.advance(writeXmlTextUtf8(out_.room(static_cast<std::size_t>(text.size()) * kXmlTextUtf8Max), text));
   out_ += "</t></is></c>";
 }
 
@@ -116,7 +108,7 @@ void WorksheetXml::number(int column, double value, int style) {
   const auto end = whole ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr
                          : std::to_chars(digits, digits + sizeof digits, value).ptr;
   out_ += "><v>";
-  out_.append(digits, end);
+  out_ += std::string_view(digits, static_cast<std::size_t>(end - digits));
   out_ += "</v></c>";
 }
 
@@ -132,7 +124,7 @@ void WorksheetXml::endRow() {
 
 void WorksheetXml::flush() {
   if (out_.empty()) return;
-  sink_(out_);
+  sink_(out_.view());
   out_.clear();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <QString>
-#include <QStringEncoder>
+#include <QStringView>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ByteBuffer.h"
 
 namespace tabulex {
 
@@ -25,7 +27,7 @@ class WorksheetXml {
 
   void beginRow();
   // An empty text without a style writes no cell.
-  void text(int column, const QString& text, int style = 0);
+  void text(int column, QStringView text, int style = 0);
   void number(int column, double value, int style = 0);
   void blank(int column, int style);
   void endRow();
@@ -53,8 +55,7 @@ class WorksheetXml {
   void beginCell(int column, int style);
 
   Sink sink_;
-  QStringEncoder utf8_{QStringEncoder::Utf8};
-  std::string out_;
+  ByteBuffer out_;
   std::string rowNumber_;
   std::vector<std::string> columnNames_;
   qint64 row_ = 0;

@@ -99,9 +99,20 @@ struct XlsxWorkbook::Impl {
   }
 
   static void writeRowsTo(WorksheetXml& xml, const GridContent& content, bool nativeFormat, qint64 first, qint64 end) {
+    CellValue value;
+    CellDisplayText format;
     for (qint64 line = first; line < end; ++line) {
       xml.beginRow();
+      const int row = content.rows[static_cast<std::size_t>(line)];
       for (int c = 0; c < content.columnCount(); ++c) {
+        if (content.dataset->cellValue(row, content.columns[static_cast<std::size_t>(c)].field, value)) {
+          const WorkbookCellView cell = workbookCell(value, format, nativeFormat);
+          if (cell.kind == WorkbookCell::Text)
+            xml.text(c, cell.text);
+          else if (cell.kind != WorkbookCell::Empty)
+            xml.number(c, cell.number, styleOf(cell.kind));
+          continue;
+        }
         const WorkbookCell cell = workbookCell(content, static_cast<int>(line), c, nativeFormat);
         if (cell.kind == WorkbookCell::Text)
           xml.text(c, cell.text);
