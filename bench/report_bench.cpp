@@ -1,10 +1,12 @@
 // tabulex-report over a generated institute: N campuses of M enrolments each
 // (10 x 200,000 by default), every campus to XLSX plus the institute's
 // workbook. Prints the wall and CPU time of one campus and of all of them,
-// and the peak memory of each run: memory must follow the largest campus,
-// not the institute.
+// one campus at a time (--hilos 1) and two at once (--hilos 2), and the peak
+// memory of each run: memory must follow the largest campus (two campuses
+// with two at once), not the institute. Each configuration runs R times;
+// the medians close the output, with the ratio of two at once to one.
 //
-//   report_bench [--dir CARPETA] [--planteles N] [--inscripciones M]
+//   report_bench [--dir CARPETA] [--planteles N] [--inscripciones M] [--veces R]
 //
 // The generated source database is kept in CARPETA (default
 // /tmp/tabulex-report-bench) and reused when it was made with the same sizes.
@@ -13,11 +15,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 #include "DemoGenerator.h"
@@ -71,15 +76,28 @@ void generate(const QString& dir, int campuses, long enrolments) {
   if (m.open(QIODevice::WriteOnly | QIODevice::Truncate)) m.write(sizes.toUtf8());
 }
 
+struct Figures {
+  double wall = 0, cpu = 0, peakMb = 0;
+};
+
+// Shared with the child that measures.
+Figures* shared = nullptr;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 // Each run in a child process of its own, so that its peak memory is its own.
-void runOnce(const char* what, const QString& source, const QString& out, const QStringList& campusArgs) {
+Figures runOnce(const char* what, const QString& source, const QString& out, const QStringList& campusArgs) {
   QDir(out).removeRecursively();
   std::fflush(stdout);
   const pid_t child = fork();
   if (child > 0) {
     int status = 0;
     waitpid(child, &status, 0);
-    return;
+    return *shared;
   }
   QString log;
   QTextStream outStream(stdout);
@@ -94,9 +112,11 @@ void runOnce(const char* what, const QString& source, const QString& out, const 
   const int status = runner.run(args);
   const double seconds = wall.elapsed() / 1000.0;
   const double cpu = cpuSeconds() - cpu0;
-  std::printf("%-28s status %d  wall %7.2f s  cpu %7.2f s  peak RSS %6.0f MB (start %4.0f MB)\n", what, status, seconds,
-              cpu, statusKb("VmHWM:") / 1024.0, before / 1024.0);
-  std::printf("%s", qPrintable(log));
+  const double peakMb = statusKb("VmHWM:") / 1024.0;
+  *shared = {seconds, cpu, peakMb};
+  std::printf("%-36s status %d  wall %7.2f s  cpu %7.2f s  peak RSS %6.0f MB (start %4.0f MB)\n", what, status, seconds,
+              cpu, peakMb, before / 1024.0);
+  if (status != 0) std::printf("%s", qPrintable(log));
   std::fflush(stdout);
   _exit(0);
 }
@@ -108,18 +128,42 @@ int main(int argc, char** argv) {
   QString dir = QStringLiteral("/tmp/tabulex-report-bench");
   int campuses = 10;
   long enrolments = 200000;
+  int times = 5;
   const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); i += 2) {
     if (args[i] == QLatin1String("--dir")) dir = args[i + 1];
     if (args[i] == QLatin1String("--planteles")) campuses = args[i + 1].toInt();
     if (args[i] == QLatin1String("--inscripciones")) enrolments = args[i + 1].toLong();
+    if (args[i] == QLatin1String("--veces")) times = std::max(1, args[i + 1].toInt());
   }
   const QString source = dir + QStringLiteral("/origen");
   const QString out = dir + QStringLiteral("/salida");
   QDir().mkpath(source);
   generate(source, campuses, enrolments);
   std::printf("institute: %d campuses x %ld enrolments\n", campuses, enrolments);
-  runOnce("one campus (PL01)", source, out, {"--plantel", "PL01"});
-  runOnce("all campuses (--todos)", source, out, {"--todos"});
+  shared = static_cast<Figures*>(
+      mmap(nullptr, sizeof(Figures), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  struct Config {
+    const char* what;
+    QStringList args;
+    std::vector<double> wall, cpu, peak;
+  };
+  std::vector<Config> configs = {{"one campus (PL01)", {"--plantel", "PL01", "--hilos", "1"}, {}, {}, {}},
+                                 {"all campuses, one at a time", {"--todos", "--hilos", "1"}, {}, {}, {}},
+                                 {"all campuses, two at once", {"--todos", "--hilos", "2"}, {}, {}, {}}};
+  // Alternated, so that a slow moment of a shared machine weighs on all.
+  for (int r = 0; r < times; ++r)
+    for (Config& c : configs) {
+      const Figures f = runOnce(c.what, source, out, c.args);
+      c.wall.push_back(f.wall);
+      c.cpu.push_back(f.cpu);
+      c.peak.push_back(f.peakMb);
+    }
+  std::printf("\nmedians of %d runs\n", times);
+  for (const Config& c : configs)
+    std::printf("%-36s wall %7.2f s  cpu %7.2f s  peak RSS %6.0f MB\n", c.what, median(c.wall), median(c.cpu),
+                median(c.peak));
+  std::printf("two at once / one at a time: wall %.2f  peak RSS %.2f\n", median(configs[2].wall) / median(configs[1].wall),
+              median(configs[2].peak) / median(configs[1].peak));
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QList>
+#include <mutex>
 
 #include "CodePageSetting.h"
 #include "DataError.h"
@@ -9,15 +10,24 @@
 namespace tabulex::data {
 
 namespace {
+// Sessions are made and ended on worker threads too (a report runs campuses
+// side by side), each thread with its own.
+std::mutex registryMutex;
 QList<Session*>& registry() {
   static QList<Session*> sessions;
   return sessions;
 }
 }  // namespace
 
-Session::Session(QObject* parent) : QObject(parent) { registry().append(this); }
+Session::Session(QObject* parent) : QObject(parent), owner_(std::this_thread::get_id()) {
+  const std::lock_guard<std::mutex> lock(registryMutex);
+  registry().append(this);
+}
 
-Session::~Session() { registry().removeAll(this); }
+Session::~Session() {
+  const std::lock_guard<std::mutex> lock(registryMutex);
+  registry().removeAll(this);
+}
 
 void Session::setSessionName(const QString& name) { name_ = name; }
 
@@ -47,9 +57,16 @@ void Session::AddPassword(const QString& password) {
 }
 
 Session* Session::find(const QString& name) {
-  for (Session* s : registry())
-    if (s->isActive() && s->sessionName().compare(name, Qt::CaseInsensitive) == 0) return s;
-  return nullptr;
+  const std::lock_guard<std::mutex> lock(registryMutex);
+  Session* found = nullptr;
+  for (Session* s : registry()) {
+    if (!s->isActive() || s->sessionName().compare(name, Qt::CaseInsensitive) != 0) continue;
+    // Two threads may each have a session of the same name: each query
+    // takes its own thread's.
+    if (s->owner_ == std::this_thread::get_id()) return s;
+    if (!found) found = s;
+  }
+  return found;
 }
 
 }  // namespace tabulex::data

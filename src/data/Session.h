@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine.h"
@@ -39,7 +40,8 @@ class Session : public QObject {
 
   const engine::Engine& engine() const { return engine_; }
 
-  // The active session of that name (case-insensitive), or nullptr.
+  // The active session of that name (case-insensitive), or nullptr; the
+  // calling thread's own session when more than one thread has one.
   static Session* find(const QString& name);
 
  private:
@@ -49,6 +51,7 @@ class Session : public QObject {
   bool active_ = false;
   bool codePageChosen_ = false;
   std::vector<std::string> passwords_;
+  std::thread::id owner_;  // the thread that made it
   engine::Engine engine_;
 };
 

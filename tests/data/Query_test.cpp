@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QTemporaryDir>
+#include <memory>
+#include <thread>
 
 #include "CellDisplayText.h"
 #include "DataError.h"
@@ -166,6 +168,40 @@ TEST_F(QueryTest, EncryptedTablesOpenOnlyWithTheRegisteredPassword) {
   query.setSql({QStringLiteral("Select Planteles.Clave From Planteles")});
   EXPECT_THROW(query.Open(), std::exception);
   other.AddPassword(QStringLiteral("kelpav7"));
+  query.Open();
+  EXPECT_EQ(query.RecordCount(), 2);
+}
+
+// A report runs campuses on threads of their own, each with a session of
+// the same name: a query takes its own thread's session, and a thread
+// without one takes the one there is.
+TEST_F(QueryTest, AQueryTakesTheSessionOfItsOwnThread) {
+  const QString folder = QString::fromStdString(db.folderWithSlash());
+  const auto openOn = [&folder](bool ownSession) {
+    std::unique_ptr<Session> own;
+    if (ownSession) {
+      own = std::make_unique<Session>();
+      own->setSessionName(QStringLiteral("MiSesion"));  // no password: the tables stay closed to it
+      own->setActive(true);
+    }
+    Query q;
+    q.setSessionName(QStringLiteral("MiSesion"));
+    q.setDatabaseName(folder);
+    q.setSql({QStringLiteral("Select Planteles.Clave From Planteles")});
+    try {
+      q.Open();
+      return q.RecordCount();
+    } catch (const std::exception&) {
+      return -1;
+    }
+  };
+  for (const bool ownSession : {true, false}) {
+    SCOPED_TRACE(ownSession);
+    int onThread = 0;
+    std::thread([&] { onThread = openOn(ownSession); }).join();
+    EXPECT_EQ(onThread, ownSession ? -1 : 2);
+  }
+  query.setSql({QStringLiteral("Select Planteles.Clave From Planteles")});
   query.Open();
   EXPECT_EQ(query.RecordCount(), 2);
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "AtomicFile.h"
 #include "ExportTestSupport.h"
@@ -17,6 +18,7 @@
 #include "FolderSnapshot.h"
 #include "GridExport.h"
 #include "InterruptCleanup.h"
+#include "InterruptsHeld.h"
 #include "StaleTemporaries.h"
 #include "XmlStylesheet.h"
 
@@ -291,6 +293,67 @@ TEST_F(WholeOrNone, AnInterruptedWriteRemovesItsTemporaryFilesAndEndsWith128Plus
           << end.err.toStdString();
       EXPECT_EQ(snapshotOf(dir.path()), before);
     }
+  }
+}
+
+// A signal taken by one thread while another holds interruptions back (it
+// is putting files in place) waits for the hold to end: the cleanup and the
+// exit come after, with the summary set last.
+TEST_F(WholeOrNone, AnInterruptionWaitsForAHoldOnAnotherThread) {
+  for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    SCOPED_TRACE(signal);
+    int toChild[2], fromChild[2], err[2];
+    ASSERT_TRUE(::pipe(toChild) == 0 && ::pipe(fromChild) == 0 && ::pipe(err) == 0);
+    const QString moved = path(QStringLiteral("puesto.txt"));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(err[1], STDERR_FILENO);
+      InterruptCleanup::install();
+      InterruptCleanup::setSummary("antes: ", " s; interrumpido");
+      // Blocked here, and so in the mover: the main thread takes the signal
+      // in sigsuspend, whenever it comes.
+      sigset_t set, none;
+      sigemptyset(&set);
+      sigemptyset(&none);
+      sigaddset(&set, SIGINT);
+      sigaddset(&set, SIGTERM);
+      pthread_sigmask(SIG_BLOCK, &set, nullptr);
+      std::thread mover([&] {
+        const InterruptsHeld held;
+        (void)!::write(fromChild[1], "h", 1);
+        char go;
+        (void)!::read(toChild[0], &go, 1);
+        QFile file(moved);
+        file.open(QIODevice::WriteOnly);
+        file.write("entero");
+        file.close();
+        InterruptCleanup::setSummary("después: ", " s; interrumpido");
+      });
+      ::sigsuspend(&none);  // the handler runs here and returns: the hold is alive
+      (void)!::write(fromChild[1], "s", 1);
+      mover.join();
+      ::_exit(3);  // only reached when the hold's end did not act on the signal
+    }
+    ::close(fromChild[1]);
+    ::close(err[1]);
+    char c = 0;
+    ASSERT_EQ(::read(fromChild[0], &c, 1), 1);
+    ASSERT_EQ(c, 'h');
+    ::kill(pid, signal);
+    // The process lives on after the signal, until the hold ends.
+    const bool survived = ::read(fromChild[0], &c, 1) == 1 && c == 's';
+    (void)!::write(toChild[1], "g", 1);
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    QByteArray text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], err[0]}) ::close(fd);
+    EXPECT_TRUE(survived);
+    EXPECT_EQ(WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, status);
+    EXPECT_EQ(readBytes(moved), "entero");
+    EXPECT_TRUE(text.startsWith("después: ") && text.endsWith(" s; interrumpido\n")) << text.toStdString();
+    QFile::remove(moved);
   }
 }
 

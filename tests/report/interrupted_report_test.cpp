@@ -207,7 +207,15 @@ struct Interrupted {
   bool caught = false;  // the signal was sent while a temporary file existed
   int status = -1;
   QString err;
+  QStringList temporaries;  // the temporary files there when the signal was sent
 };
+
+// The report a temporary file belongs to: its target's name up to the
+// first "-" or ".", as in ".tabulex-0123abcd.PL02-Servicios.xls.tmp".
+QString reportOfTemporary(const QString& name) {
+  static const QRegularExpression target("^\\.tabulex-[0-9a-f]{8}\\.([^-.]+)");
+  return target.match(name).captured(1);
+}
 
 // Runs tabulex-report in small steps (SIGSTOP and SIGCONT), looking at the
 // output folder while it is stopped; the first time a file is being written
@@ -240,6 +248,8 @@ Interrupted interruptWhileWriting(const QStringList& args, const QString& folder
     if (::waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) break;  // it ended
     if (hasTemporary(folder)) {
       result.caught = true;
+      for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (AtomicFile::isTemporaryName(name)) result.temporaries << name;
       ::kill(pid, signal);
       ::kill(pid, SIGCONT);
       ::waitpid(pid, &status, 0);
@@ -257,7 +267,10 @@ Interrupted interruptWhileWriting(const QStringList& args, const QString& folder
 }  // namespace
 
 // Every file left is whole (as an uninterrupted run writes it) and a
-// campus's files are all there or none; no temporary file stays.
+// campus's files are all there or none; no temporary file stays. Campuses
+// are written two at once: the closing line names every campus that was
+// being written (both, when both were), and counts those whose files are
+// there.
 TEST(ReportWholeOrNone, SigintOrSigtermMidWriteRemovesTheFilesUnderWayAndSaysInterrumpido) {
   int tries = 0, caught = 0;
   for (const QString& tipo : kTypes) {
@@ -278,9 +291,11 @@ TEST(ReportWholeOrNone, SigintOrSigtermMidWriteRemovesTheFilesUnderWayAndSaysInt
       EXPECT_EQ(run.status, status) << run.err.toStdString();
       const QString last = run.err.trimmed().section('\n', -1);
       static const QRegularExpression summary(
-          "^tabulex-report: [0-3] de 3 planteles escritos en \\d+\\.\\d s; interrumpido"
-          "( en (PL0[1-3]|Instituto), cuyos archivos no se escribieron)?$");
-      EXPECT_TRUE(summary.match(last).hasMatch()) << run.err.toStdString();
+          "^tabulex-report: ([0-3]) de 3 planteles escritos en \\d+\\.\\d s; interrumpido"
+          "(?: en (PL0[1-3]|Instituto)(?: y (PL0[1-3]))?, cuyos archivos no se escribieron)?$");
+      const QRegularExpressionMatch said = summary.match(last);
+      EXPECT_TRUE(said.hasMatch()) << run.err.toStdString();
+      const QStringList named = {said.captured(2), said.captured(3)};
 
       const FolderSnapshot after = snapshotOf(out.path());
       EXPECT_EQ(changedNames(before, after).size(), 0) << changedNames(before, after).join(", ").toStdString();
@@ -293,12 +308,24 @@ TEST(ReportWholeOrNone, SigintOrSigtermMidWriteRemovesTheFilesUnderWayAndSaysInt
           EXPECT_EQ(after.value(name).sha1, whole.value(name).sha1) << name.toStdString();
         }
       }
+      int campusesThere = 0;
       for (const QString& report : QStringList{"PL01", "PL02", "PL03", "Instituto"}) {
         const QStringList files = filesOf(report, tipo, report == QLatin1String("Instituto") ? kInstituteGrids : kGrids);
         int present = 0;
         for (const QString& f : files) present += added.contains(f);
         EXPECT_TRUE(present == 0 || present == files.size()) << report.toStdString() << ": " << added.join(", ").toStdString();
+        if (report != QLatin1String("Instituto")) campusesThere += present > 0;
+        // A report named as not written has no files; a campus caught
+        // being written is named, unless it was putting its files in place
+        // (the signal then waits for the last one).
+        if (named.contains(report)) EXPECT_EQ(present, 0) << report.toStdString() << "\n" << run.err.toStdString();
+        bool caughtWriting = false;
+        for (const QString& t : run.temporaries) caughtWriting = caughtWriting || reportOfTemporary(t) == report;
+        if (caughtWriting && report != QLatin1String("Instituto"))  // its workbook is open from the first campus on
+          EXPECT_TRUE(named.contains(report) || present == files.size())
+              << report.toStdString() << " " << run.temporaries.join(", ").toStdString() << "\n" << run.err.toStdString();
       }
+      if (said.hasMatch()) EXPECT_EQ(said.captured(1).toInt(), campusesThere) << run.err.toStdString();
     }
   }
   RecordProperty("attempts", tries);

@@ -5,7 +5,7 @@
 
 #include "FileBatch.h"
 #include "FilterText.h"
-#include "InstituteTotals.h"
+#include "InterruptsHeld.h"
 #include "MemTable.h"
 #include "Query.h"
 #include "ReportFiles.h"
@@ -27,26 +27,25 @@ QString sourceFolder(const QString& origen) {
 }
 
 CampusReport::CampusReport(const ReportOptions& options, const ReportEnvironment& environment,
-                           const ReportOutput& output, ReportProgress& progress)
+                           const ReportOutput& output, const ReportProgress& progress)
     : options_(options), environment_(environment), output_(output), progress_(progress) {}
 
-CampusResult CampusReport::run(const QString& plantel, const QStringList& sqlLines, InstituteTotals* totals) {
-  progress_.setCampus(plantel);
+CampusResult CampusReport::run(const QString& plantel, const QStringList& sqlLines, bool keepTables,
+                               const WrittenHook& written) const {
+  ReportProgress progress = progress_.forCampus(plantel);
   try {
-    CampusResult result = runOrThrow(plantel, sqlLines, totals);
-    progress_.setCampus(QString());
-    return result;
+    return runOrThrow(plantel, sqlLines, keepTables, written, progress);
   } catch (const std::exception& e) {
     CampusResult failed;
     failed.plantel = plantel;
     failed.error = QString::fromUtf8(e.what());
-    progress_.phase(QStringLiteral("ERROR: ") + failed.error);
-    progress_.setCampus(QString());
+    progress.phase(QStringLiteral("ERROR: ") + failed.error);
     return failed;
   }
 }
 
-CampusResult CampusReport::runOrThrow(const QString& plantel, const QStringList& sqlLines, InstituteTotals* totals) {
+CampusResult CampusReport::runOrThrow(const QString& plantel, const QStringList& sqlLines, bool keepTables,
+                                      const WrittenHook& written, ReportProgress& progress) const {
   CampusResult result;
   result.plantel = plantel;
   const filter::FilterText built = filter::buildFilterText(options_.criteria(plantel));
@@ -58,16 +57,17 @@ CampusResult CampusReport::runOrThrow(const QString& plantel, const QStringList&
   query.setSessionName(ReportSession::name());
   query.setDatabaseName(sourceFolder(options_.origen));
   query.setSql(lines);
-  progress_.phase(QStringLiteral("consulta"));
+  progress.phase(QStringLiteral("consulta"));
   query.Open();
-  for (const std::string& note : query.result()->notes) progress_.warning(QString::fromStdString(note));
+  for (const std::string& note : query.result()->notes) progress.warning(QString::fromStdString(note));
   result.records = query.RecordCount();
 
-  SummaryTables tables;
+  const auto tablesOwned = std::make_shared<SummaryTables>();
+  SummaryTables& tables = *tablesOwned;
   WorkSheetEdadEscolaridad sheet;
-  SummaryRun(tables, sheet).Resumir(query, &progress_);
+  SummaryRun(tables, sheet).Resumir(query, &progress);
 
-  progress_.phase(QStringLiteral("escritura"));
+  progress.phase(QStringLiteral("escritura"));
   const std::unique_ptr<MemTable> code = codeTable(lines);
   std::vector<NamedGrid> grids;
   grids.push_back({QStringLiteral("Alumnos"), datasetGrid(query)});
@@ -82,12 +82,15 @@ CampusResult CampusReport::runOrThrow(const QString& plantel, const QStringList&
     result.files = writeReportFiles(output_, plantel, grids, built.descripcion, chartSheet);
     if (options_.graficas)
       result.files << ReportCharts::writePictures(output_, plantel, ChartWorkbook::models(tables), built.descripcion);
+    // The files and the word that they are written go together.
+    const InterruptsHeld held;
     campusFiles.commit();
+    if (written) written(plantel);
   }
 
-  if (totals) totals->add(tables);
+  if (keepTables) result.tables = tablesOwned;
   result.ok = true;
-  progress_.phase(QStringLiteral("listo (%1)").arg(result.files.join(QStringLiteral(", "))));
+  progress.phase(QStringLiteral("listo (%1)").arg(result.files.join(QStringLiteral(", "))));
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <thread>
 
 #include "CodePageSetting.h"
 
@@ -88,6 +89,8 @@ QStringList ReportOptions::tipos() {
           QStringLiteral("xlsx")};
 }
 
+int ReportOptions::defaultHilos() { return std::thread::hardware_concurrency() >= 2 ? 2 : 1; }
+
 filter::FilterCriteria ReportOptions::criteria(const QString& plantel) const {
   filter::FilterCriteria c;
   c.desde = desde;
@@ -134,7 +137,7 @@ ReportOptions parseReportOptions(const QStringList& args) {
                                        QStringLiteral("--desde"),    QStringLiteral("--hasta"),   QStringLiteral("--criterios"),
                                        QStringLiteral("--estados"),  QStringLiteral("--alumnos"), QStringLiteral("--edad"),
                                        QStringLiteral("--sql"),      QStringLiteral("--salida"),  QStringLiteral("--tipo"),
-                                       QStringLiteral("--codepage")};
+                                       QStringLiteral("--codepage"), QStringLiteral("--hilos")};
     if (!valued.contains(name)) throw UsageError(QStringLiteral("Opción desconocida: %1").arg(args[i]));
     if (!inlineValue) {
       if (i + 1 >= args.size()) throw UsageError(QStringLiteral("Falta el valor de la opción %1").arg(name));
@@ -180,6 +183,13 @@ ReportOptions parseReportOptions(const QStringList& args) {
       o.codePage = CodePageSetting::parse(value);
       if (o.codePage <= 0)
         throw UsageError(QStringLiteral("La opción --codepage espera una página de códigos conocida (437, 850, 1252...), no \"%1\"").arg(value));
+    } else if (name == QLatin1String("--hilos")) {
+      // Each campus under way holds its query: more than two at once would
+      // take memory without saving much time.
+      const QString n = value.trimmed();
+      if (n != QLatin1String("1") && n != QLatin1String("2"))
+        throw UsageError(QStringLiteral("La opción --hilos espera 1 o 2, no \"%1\"").arg(value));
+      o.hilos = n.toInt();
     } else if (name == QLatin1String("--tipo")) {
       o.tipo = value.toLower();
       if (o.tipo.startsWith(QLatin1Char('.'))) o.tipo.remove(0, 1);
@@ -242,6 +252,8 @@ QString reportUsage() {
       "  --graficas                además, las cuatro gráficas de cada plantel (y de\n"
       "                            Instituto con --todos) en PNG y SVG (PL07-Grafica-\n"
       "                            Servicios.png) y, en xlsx, una hoja Gráficas\n"
+      "  --hilos 1|2               planteles que se escriben a la vez (por omisión 2,\n"
+      "                            o 1 en un equipo de un solo procesador)\n"
       "  --ayuda, --help           muestra este texto\n"
       "\n"
       "Estado de salida: 0 si todo se escribió; 1 si falló algún plantel (los demás se\n"

@@ -36,6 +36,7 @@ struct ReportOptions {
   QString tipo;                            // html, xml, xls, txt or xlsx
   int codePage = -1;                       // --codepage N; -1: the setting
   bool graficas = false;                   // the charts too (PNG, SVG; a sheet in xlsx)
+  int hilos = defaultHilos();              // campuses written at once: 1 or 2
 
   // The filter window's criteria for one campus.
   filter::FilterCriteria criteria(const QString& plantel) const;
@@ -44,6 +45,8 @@ struct ReportOptions {
   static QStringList estadoItems();   // APARTADO, ACTIVO, TERMINADO, CANCELADO
   static QStringList alumnoItems();   // ACREDITADO, NO ACREDITADO, BAJA, CURSO
   static QStringList tipos();         // html, xml, xls, txt, xlsx
+  // Two campuses at once where the machine has two processors or more.
+  static int defaultHilos();
 };
 
 // Reads the command line (without the program name). Throws UsageError.

@@ -4,13 +4,16 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <map>
 #include <memory>
 
 #include "CampusQueryText.h"
 #include "CampusReport.h"
+#include "CampusWorkers.h"
 #include "FilterText.h"
 #include "InstituteOutput.h"
 #include "InterruptCleanup.h"
+#include "InterruptSummary.h"
 #include "Query.h"
 #include "QueryField.h"
 #include "ReportOptions.h"
@@ -65,14 +68,6 @@ QStringList ReportRunner::campusKeys(const ReportOptions& options) {
   return keys;
 }
 
-void ReportRunner::setInterruptSummary(int written, qsizetype total, const QString& during) {
-  InterruptCleanup::setSummary(
-      (kTool + QStringLiteral("%1 de %2 planteles escritos en ").arg(written).arg(total)).toUtf8(),
-      (during.isEmpty() ? QStringLiteral(" s; interrumpido")
-                        : QStringLiteral(" s; interrumpido en %1, cuyos archivos no se escribieron").arg(during))
-          .toUtf8());
-}
-
 int ReportRunner::run(const QStringList& args) {
   ReportOptions options;
   QStringList sqlLines;
@@ -110,43 +105,77 @@ int ReportRunner::run(const QStringList& args) {
     return 1;
   }
 
-  CampusReport campus(options, environment_, output, progress);
+  const CampusReport campus(options, environment_, output, progress);
+  InterruptSummary summary(keys.size());
   QStringList failed;
   int written = 0;
   // Keys that differ only in characters the file names replace would write
   // the same files, the later over the earlier: the later one is refused.
   QHash<QString, QString> fileOwners;
   if (institute) fileOwners.insert(ReportOutput::safeName(instituteName()).toLower(), instituteName());
-  for (const QString& key : keys) {
-    const QString fileName = ReportOutput::safeName(key).toLower();
-    if (const auto owner = fileOwners.constFind(fileName); owner != fileOwners.cend()) {
-      const QString error = QStringLiteral("sus archivos tendrían el nombre de los de %1").arg(owner.value());
-      progress.setCampus(key);
-      progress.phase(QStringLiteral("ERROR: ") + error);
-      progress.setCampus(QString());
-      failed << key + QStringLiteral(" (") + error + QLatin1Char(')');
-      continue;
+
+  // Campuses start in key order, at most options.hilos at once; their
+  // results are taken in key order too, whatever order they end in, so
+  // that the institute's totals and the closing line read as one campus
+  // after another would give them. A campus waiting for an earlier one to
+  // be taken holds only its summaries: its query has ended.
+  std::map<int, CampusResult> ended;
+  int next = 0, taken = 0;
+  const int count = static_cast<int>(keys.size());
+  const auto take = [&](CampusResult& result) {
+    if (!result.ok) {
+      failed << result.plantel + QStringLiteral(" (") + result.error + QLatin1Char(')');
+      return;
     }
-    fileOwners.insert(fileName, key);
-    setInterruptSummary(written, keys.size(), key);
-    const CampusResult result = campus.run(key, sqlLines, institute ? &institute->totals() : nullptr);
-    if (result.ok) ++written;
-    setInterruptSummary(written, keys.size(), QString());
-    if (!result.ok)
-      failed << key + QStringLiteral(" (") + result.error + QLatin1Char(')');
+    ++written;
+    if (institute) institute->totals().add(*result.tables);
+  };
+  {
+    CampusWorkers workers;
+    while (taken < count) {
+      while (next < count && workers.running() < options.hilos) {
+        const int index = next++;
+        const QString& key = keys[index];
+        const QString fileName = ReportOutput::safeName(key).toLower();
+        if (const auto owner = fileOwners.constFind(fileName); owner != fileOwners.cend()) {
+          CampusResult refused;
+          refused.plantel = key;
+          refused.error = QStringLiteral("sus archivos tendrían el nombre de los de %1").arg(owner.value());
+          progress.forCampus(key).phase(QStringLiteral("ERROR: ") + refused.error);
+          ended.emplace(index, std::move(refused));
+          continue;
+        }
+        fileOwners.insert(fileName, key);
+        summary.started(key);
+        workers.start(index, [&campus, &summary, &sqlLines, key, keep = institute != nullptr] {
+          CampusResult result =
+              campus.run(key, sqlLines, keep, [&summary](const QString& plantel) { summary.written(plantel); });
+          if (!result.ok) summary.ended(key);
+          return result;
+        });
+      }
+      for (auto first = ended.find(taken); first != ended.end(); first = ended.find(taken)) {
+        take(first->second);
+        ended.erase(first);
+        ++taken;
+      }
+      if (taken == count) break;
+      auto [index, result] = workers.next();
+      ended.emplace(index, std::move(result));
+    }
   }
 
   if (institute && institute->totals().campusCount() > 0) {
-    setInterruptSummary(written, keys.size(), instituteName());
-    progress.setCampus(instituteName());
-    progress.phase(QStringLiteral("consolidado de %1 planteles").arg(institute->totals().campusCount()));
+    summary.started(instituteName());
+    ReportProgress instituteProgress = progress.forCampus(instituteName());
+    instituteProgress.phase(QStringLiteral("consolidado de %1 planteles").arg(institute->totals().campusCount()));
     try {
       institute->write();
     } catch (const std::exception& e) {
-      progress.phase(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()));
+      instituteProgress.phase(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()));
       failed << instituteName() + QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')');
     }
-    progress.setCampus(QString());
+    summary.ended(instituteName());
   }
   institute.reset();
 

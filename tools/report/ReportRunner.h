@@ -8,8 +8,8 @@ namespace tabulex::report {
 
 struct ReportOptions;
 
-// The whole command: options, the campus list, one campus after another,
-// the institute's workbook with --todos, and the closing line. Returns the
+// The whole command: options, the campus list, the campuses (two at once
+// unless --hilos 1), the institute's workbook with --todos, and the closing line. Returns the
 // exit status: 0 all written, 1 a campus (or the campus list) failed, 2 the
 // options are wrong.
 class ReportRunner {
@@ -24,9 +24,6 @@ class ReportRunner {
  private:
   QStringList campusKeys(const ReportOptions& options);
   static QStringList readSqlFile(const QString& path);
-  // The line an interruption prints (InterruptCleanup) while `during` (a
-  // campus, or the institute) is under way.
-  static void setInterruptSummary(int written, qsizetype total, const QString& during);
 
   ReportEnvironment environment_;
   QTextStream& out_;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "FileCalls.h"
 #include "InterruptsHeld.h"
@@ -13,6 +14,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace tabulex {
@@ -31,6 +34,16 @@ struct Summary {
 Summary summaries[2];
 std::atomic<int> activeSummary{0};
 std::chrono::steady_clock::time_point started;
+std::mutex summaryWriters;
+
+#ifndef _WIN32
+// The InterruptsHeld alive on every thread; -1 once an interruption has
+// begun to end the process.
+std::atomic<int> holds{0};
+// A signal that came while some were alive; the last to end acts on it.
+std::atomic<int> pendingSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler uses the hold counters");
+#endif
 
 void put(char* to, size_t& length, const QByteArray& text) {
   length = std::min(static_cast<size_t>(text.size()), kPart);
@@ -41,7 +54,7 @@ void writeAll(const char* data, size_t size) { filecalls::writeErrorFromHandler(
 
 // Only async-signal-safe calls from here on (the steady clock reads
 // clock_gettime).
-[[noreturn]] void onInterrupt(int signal) {
+[[noreturn]] void finish(int signal) {
   TemporaryFiles::unlinkAll();
   const Summary& s = summaries[activeSummary.load()];
   long long tenths =
@@ -70,7 +83,21 @@ void writeAll(const char* data, size_t size) { filecalls::writeErrorFromHandler(
 // that hold interruptions back, and the program never gets them back.
 BOOL WINAPI onConsoleEvent(DWORD event) {
   InterruptsHeld::holdForGood();
-  onInterrupt(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? SIGINT : SIGTERM);
+  finish(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? SIGINT : SIGTERM);
+}
+#else
+bool claimEnd() {
+  int none = 0;
+  return holds.compare_exchange_strong(none, -1);
+}
+
+// Ends the process unless a thread holds interruptions back; then the last
+// holder does, when it ends.
+void onInterrupt(int signal) {
+  if (claimEnd()) finish(signal);
+  pendingSignal.store(signal);
+  // The last holder may have ended between the two steps, without seeing it.
+  if (claimEnd()) finish(signal);
 }
 #endif
 
@@ -93,10 +120,34 @@ void InterruptCleanup::install() {
 }
 
 void InterruptCleanup::setSummary(const QByteArray& before, const QByteArray& after) {
+  // The handler never reads the copy being written: it waits while this is
+  // held, and writers on several threads take turns.
+  const InterruptsHeld held;
+  const std::lock_guard<std::mutex> lock(summaryWriters);
   const int next = 1 - activeSummary.load();
   put(summaries[next].before, summaries[next].beforeLength, before);
   put(summaries[next].after, summaries[next].afterLength, after);
   activeSummary.store(next);
 }
+
+#ifndef _WIN32
+void InterruptCleanup::beginHold() {
+  int alive = holds.load();
+  for (;;) {
+    // An interruption is ending the process on another thread: wait for it.
+    while (alive < 0) {
+      ::pause();
+      alive = holds.load();
+    }
+    if (holds.compare_exchange_weak(alive, alive + 1)) return;
+  }
+}
+
+void InterruptCleanup::endHold() {
+  if (holds.fetch_sub(1) != 1) return;
+  const int signal = pendingSignal.load();
+  if (signal != 0 && claimEnd()) finish(signal);
+}
+#endif
 
 }  // namespace tabulex

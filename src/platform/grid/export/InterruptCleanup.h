@@ -16,7 +16,18 @@ class InterruptCleanup {
 
   // The summary line: `before`, the seconds since install() with one
   // decimal, `after` and a line break (UTF-8). Cut to about 1 KB.
+  // Safe from any thread: setters are serialized and an interruption never
+  // prints a summary halfway set.
   static void setSummary(const QByteArray& before, const QByteArray& after);
+
+ private:
+#ifndef _WIN32
+  friend class InterruptsHeld;
+  // Every thread's InterruptsHeld counted: a signal that another thread
+  // takes waits for the last one to end, which then ends the process.
+  static void beginHold();
+  static void endHold();
+#endif
 };
 
 }  // namespace tabulex

@@ -4,6 +4,8 @@
 #include <mutex>
 #else
 #include <pthread.h>
+
+#include "InterruptCleanup.h"
 #endif
 
 namespace tabulex {
@@ -30,9 +32,14 @@ InterruptsHeld::InterruptsHeld() {
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &set, &saved_);
+  // Other threads (the campuses of a report) take signals too.
+  InterruptCleanup::beginHold();
 }
 
-InterruptsHeld::~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+InterruptsHeld::~InterruptsHeld() {
+  InterruptCleanup::endHold();  // acts on a signal another thread took meanwhile
+  pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
 
 #endif
 

@@ -7,9 +7,10 @@ namespace tabulex {
 
 // While one lives, an interruption of a command-line run (InterruptCleanup)
 // waits: for steps that must not be cut in half, such as putting the files
-// of a batch in place. On Linux SIGINT and SIGTERM are blocked on this
-// thread; on Windows, where the console handler runs on a thread of its own,
-// the handler waits for every holder to finish.
+// of a batch in place, on any thread. On Linux SIGINT and SIGTERM are
+// blocked on this thread, and a signal another thread takes meanwhile is
+// acted on when the last holder ends; on Windows, where the console handler
+// runs on a thread of its own, the handler waits for every holder to finish.
 class InterruptsHeld {
  public:
   InterruptsHeld();
