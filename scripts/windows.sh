@@ -222,7 +222,8 @@ stage_programs() {
   rm -rf "$STAGE" && mkdir -p "$STAGE"/{platforms,styles,translations}
   cp "$WIN_BUILD/src/app/Tabulex.exe" "$WIN_BUILD/tools/report/tabulex-report.exe" \
      "$WIN_BUILD/tools/sql/tabulex-sql.exe" "$WIN_BUILD/tools/demo/tabulex-demo.exe" "$STAGE/"
-  cp "$QT_PREFIX/plugins/platforms/qwindows.dll" "$STAGE/platforms/"
+  # tabulex-report draws its charts on the offscreen platform, whatever the system.
+  cp "$QT_PREFIX/plugins/platforms/qwindows.dll" "$QT_PREFIX/plugins/platforms/qoffscreen.dll" "$STAGE/platforms/"
   cp "$QT_PREFIX/plugins/styles/qwindowsvistastyle.dll" "$STAGE/styles/"
   cp /usr/share/qt6/translations/qtbase_es.qm "$STAGE/translations/"
   cp LICENSE "$STAGE/LICENSE.txt"

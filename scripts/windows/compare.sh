@@ -102,13 +102,27 @@ compare_report() {
     run_win "$STAGE/tabulex-report.exe" "${common[@]}" --tipo $type \
       --salida "$SAME/report/windows/$type" >"$SAME/report-windows-$type.log" 2>&1 || true
     for side in linux windows; do normalise_xlsx "$SAME/report/$side/$type"; done
+    # The tables must match byte for byte; the charts are drawn with each system's fonts, so
+    # their differences are reported with the font families the SVG files name.
     if [ -n "$(ls -A "$SAME/report/linux/$type" 2>/dev/null)" ] &&
-       diff -r "$SAME/report/linux/$type" "$SAME/report/windows/$type" >"$SAME/report-$type.diff"; then
+       diff -r -x '*-Grafica-*' "$SAME/report/linux/$type" "$SAME/report/windows/$type" >"$SAME/report-$type.diff"; then
       ok=$((ok + 1))
-      log "  tabulex-report --tipo $type: $(find "$SAME/report/linux/$type" -type f | wc -l) archivos iguales"
+      log "  tabulex-report --tipo $type: $(find "$SAME/report/linux/$type" -type f ! -name '*-Grafica-*' | wc -l) archivos de tablas iguales"
     else
       log "  tabulex-report --tipo $type: difieren ($SAME/report-$type.diff)"
     fi
   done
+  local charts differing
+  charts=$(find "$SAME/report/linux" -name '*-Grafica-*' | wc -l)
+  differing=$(diff -rq "$SAME/report/linux" "$SAME/report/windows" | grep -c -- '-Grafica-' || true)
+  if [ "$differing" -gt 0 ]; then
+    log "  aviso: $differing de $charts gráficas difieren; tipos de letra: Linux $(fonts_named "$SAME/report/linux"), Windows $(fonts_named "$SAME/report/windows")"
+  else
+    log "  gráficas: $charts iguales"
+  fi
   [ $ok -eq $all ]
+}
+
+fonts_named() {
+  find "$1" -name '*.svg' -exec grep -ho 'font-family="[^"]*"' {} + | sort -u | sed 's/font-family=//' | tr '\n' ' '
 }

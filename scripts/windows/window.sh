@@ -108,6 +108,8 @@ drive_window_program() {
   xdotool key Down Return
   sleep 3
   shot 08-dialogo-guardar
+  # The name box holds the proposed name: replaced by the full path.
+  xdotool key Home shift+End
   xdotool type --delay 20 "$(winpath "$saved")"
   xdotool key Return
   local i
