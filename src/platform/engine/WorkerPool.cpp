@@ -42,22 +42,27 @@ bool WorkerPool::runOne(std::unique_lock<std::mutex>& lock) {
   while (!open_.empty() && open_.front()->next == open_.front()->count) open_.pop_front();
   if (open_.empty()) return false;
   const std::shared_ptr<Batch> batch = open_.front();
-  const std::size_t index = batch->next++;
+  runNext(lock, *batch);
+  if (batch->ended == batch->count) wake_.notify_all();
+  return true;
+}
+
+void WorkerPool::runNext(std::unique_lock<std::mutex>& lock, Batch& batch) {
+  const std::size_t index = batch.next++;
   lock.unlock();
   std::exception_ptr error;
   try {
-    (*batch->task)(index);
+    (*batch.task)(index);
   } catch (...) {
     error = std::current_exception();
   }
   lock.lock();
-  if (error && (!batch->error || index < batch->failedAt)) {
-    batch->error = error;
-    batch->failedAt = index;
+  // The lowest-numbered failure is the one rethrown, whatever order the tasks ended in.
+  if (error && (!batch.error || index < batch.failedAt)) {
+    batch.error = error;
+    batch.failedAt = index;
   }
-  ++batch->ended;
-  if (batch->ended == batch->count) wake_.notify_all();
-  return true;
+  ++batch.ended;
 }
 
 void WorkerPool::helperLoop() {
@@ -91,20 +96,7 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
   // This batch first, then any other open one, until every task of this one ended.
   while (batch->ended < batch->count) {
     if (batch->next < batch->count) {
-      const std::size_t index = batch->next++;
-      lock.unlock();
-      std::exception_ptr error;
-      try {
-        task(index);
-      } catch (...) {
-        error = std::current_exception();
-      }
-      lock.lock();
-      if (error && (!batch->error || index < batch->failedAt)) {
-        batch->error = error;
-        batch->failedAt = index;
-      }
-      ++batch->ended;
+      runNext(lock, *batch);
       continue;
     }
     if (!runOne(lock)) wake_.wait(lock, [&] { return batch->ended == batch->count || !open_.empty(); });

@@ -37,6 +37,8 @@ class WorkerPool {
   struct Batch;
   // Takes and runs one task of an open batch; false when there is none.
   bool runOne(std::unique_lock<std::mutex>& lock);
+  // Runs `batch`'s next task with the lock released and records how it ended.
+  static void runNext(std::unique_lock<std::mutex>& lock, Batch& batch);
   void helperLoop();
 
   std::mutex mutex_;
