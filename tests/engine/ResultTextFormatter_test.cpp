@@ -39,8 +39,8 @@ struct Fixture {
   std::shared_ptr<Table> table = std::make_shared<Table>();
   std::shared_ptr<ResultSet> result = std::make_shared<ResultSet>();
 
-  Fixture(std::size_t tableRows, std::size_t resultRows, std::size_t distinctTexts, unsigned seed) {
-    std::mt19937 random(seed);
+  Fixture(std::size_t tableRows, std::size_t resultRows, std::size_t distinctTexts, unsigned randomStart) {
+    std::mt19937 random(randomStart);
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     std::vector<std::string> names;
     for (std::size_t k = 0; k < distinctTexts; ++k) {
@@ -157,9 +157,9 @@ TEST(ResultTextFormatterTest, LinesEqualTheCellTextsJoinedByTabs) {
       {5000, 3000, 20000},    // a dictionary larger than the result
       {2000, 6000, 900},      // rows repeated through the map
   };
-  unsigned seed = 1;
+  unsigned randomStart = 1;
   for (const auto& c : cases) {
-    const Fixture f(c.tableRows, c.resultRows, c.distinctTexts, seed++);
+    const Fixture f(c.tableRows, c.resultRows, c.distinctTexts, randomStart++);
     const sql::ResultTextFormatter formatter(*f.result);
     auto workspace = formatter.workspace();
     std::string out = "ya escrito\n";
