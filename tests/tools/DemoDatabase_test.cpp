@@ -5,6 +5,7 @@
 #include <set>
 
 #include "DemoFixture.h"
+#include "DemoStudentQuery.h"
 #include "EngineError.h"
 #include "FilterText.h"
 #include "CampusQueryText.h"
@@ -20,16 +21,7 @@ const std::vector<std::string> kCampusTables{"AlumnosCursos", "Prospectos", "Alu
                                              "Cursos",        "Especialidades", "Areas"};
 
 std::string studentQuery(const std::string& campus, bool withCriteria) {
-  filter::FilterCriteria c;
-  c.plantel = QString::fromStdString(campus);
-  c.inscritos = withCriteria;
-  if (withCriteria) {
-    c.desde = QDate(2015, 1, 1);
-    c.hasta = QDate(2015, 12, 31);
-    c.estados = {"APARTADO", "ACTIVO", "TERMINADO"};
-    c.alumnos = {"ACREDITADO", "NO ACREDITADO", "BAJA", "CURSO"};
-  }
-  return filter::buildFilterText(c).sqlText().toStdString();
+  return testsupport::demoStudentQuery(campus, withCriteria, 2015);
 }
 
 const engine::ResultColumn& column(const engine::ResultSet& result, const std::string& name) {

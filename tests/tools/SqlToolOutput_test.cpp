@@ -14,6 +14,7 @@
 
 #include "CampusQueryText.h"
 #include "DemoFixture.h"
+#include "DemoStudentQuery.h"
 #include "FilterText.h"
 #include "sql/CellText.h"
 
@@ -71,16 +72,7 @@ std::string programOutput(const std::string& sql, int& status) {
 }
 
 std::string studentQuery(const std::string& campus, bool withCriteria) {
-  filter::FilterCriteria c;
-  c.plantel = QString::fromStdString(campus);
-  c.inscritos = withCriteria;
-  if (withCriteria) {
-    c.desde = QDate(2015, 1, 1);
-    c.hasta = QDate(2025, 12, 31);
-    c.estados = {"APARTADO", "ACTIVO", "TERMINADO"};
-    c.alumnos = {"ACREDITADO", "NO ACREDITADO", "BAJA", "CURSO"};
-  }
-  return filter::buildFilterText(c).sqlText().toStdString();
+  return testsupport::demoStudentQuery(campus, withCriteria, 2025);
 }
 
 TEST(SqlToolOutput, PrintsTheEnginesCellTextsForEveryStatement) {
