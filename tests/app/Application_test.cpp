@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "Application.h"
 #include "ApplicationTitle.h"
 #include "PasswordSetting.h"
+#include "UserSettings.h"
 #include "ScriptedDialogs.h"
 
 using namespace tabulex;
@@ -61,10 +63,11 @@ TEST_F(ApplicationTest, NameIsTheTitleOfTheProgramFile) {
   EXPECT_EQ(QCoreApplication::applicationName(), "tabulex");
 }
 
+// The system's own separators ("\\" on Windows), one at the end.
 TEST_F(ApplicationTest, ProgramFolderEndsWithASeparator) {
   const QString folder = programFolder();
-  EXPECT_TRUE(folder.endsWith('/'));
-  EXPECT_EQ(folder, QCoreApplication::applicationDirPath() + "/");
+  EXPECT_TRUE(folder.endsWith(QDir::separator()));
+  EXPECT_EQ(folder, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator());
 }
 
 TEST_F(ApplicationTest, ErrorInAnEventHandlerIsReportedAndTheProgramGoesOn) {
@@ -109,12 +112,15 @@ TEST_F(ApplicationTest, ErrorInAClickHandlerIsReported) {
 
 TEST_F(ApplicationTest, PasswordComesFromTheUserSettingsWithTheInstituteDefault) {
   QStandardPaths::setTestModeEnabled(true);
-  QSettings("Tabulex", "Tabulex").remove(PasswordSetting::kKey);
+  UserSettings().remove(PasswordSetting::kKey);
   // Test mode keeps the user's own configuration out of reach.
-  ASSERT_TRUE(QSettings("Tabulex", "Tabulex").fileName().contains("qttest")) << QSettings("Tabulex", "Tabulex").fileName().toStdString();
+  ASSERT_TRUE(UserSettings().fileName().contains("qttest")) << UserSettings().fileName().toStdString();
+  // A file on every system: on Windows never the registry.
+  EXPECT_TRUE(UserSettings().fileName().endsWith(QDir::separator() == '/' ? "Tabulex.conf" : "Tabulex.ini"))
+      << UserSettings().fileName().toStdString();
   EXPECT_EQ(PasswordSetting::password(), "kelpav7");
   PasswordSetting::setPassword("otra");
   EXPECT_EQ(PasswordSetting::password(), "otra");
-  QSettings("Tabulex", "Tabulex").remove(PasswordSetting::kKey);
+  UserSettings().remove(PasswordSetting::kKey);
   QStandardPaths::setTestModeEnabled(false);
 }

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include "../support/HostTool.h"
 #include <QTemporaryDir>
 #include <vector>
 
@@ -79,7 +80,7 @@ struct ProcessResult {
 
 inline ProcessResult run(const QString& program, const QStringList& args) {
   QProcess p;
-  p.start(program, args);
+  testsupport::startHostTool(p, program, args);
   p.waitForFinished(300000);
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
           p.readAllStandardError()};

@@ -1,10 +1,12 @@
 // Files appear whole or not at all: batches of files, an interrupted write,
 // the temporary files a crash leaves, and the stylesheet beside an XML file.
+#ifndef _WIN32  // the interrupted writes run in a forked child
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utime.h>
+#endif
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <ctime>
@@ -33,8 +35,8 @@ void writeBytes(const QString& path, const QByteArray& bytes, std::time_t mtime 
   f.write(bytes);
   f.close();
   if (mtime) {
-    const utimbuf times{mtime, mtime};
-    ::utime(QFile::encodeName(path).constData(), &times);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(mtime), QFileDevice::FileModificationTime));
   }
 }
 
@@ -214,6 +216,7 @@ TEST_F(WholeOrNone, AStylesheetOfSomeoneElsesStopsTheXmlSaveBeforeAnythingIsWrit
   }
 }
 
+#ifndef _WIN32  // fork, pipes and signals; tabulex-report.exe meets Ctrl+C under Wine instead
 // A dataset that stops the writer halfway: reading row `stopRow` tells the
 // parent through `ready` and waits for the signal that ends the process.
 class StoppingDataset : public TableDataset {
@@ -356,6 +359,8 @@ TEST_F(WholeOrNone, AnInterruptionWaitsForAHoldOnAnotherThread) {
     QFile::remove(moved);
   }
 }
+
+#endif
 
 }  // namespace
 }  // namespace tabulex::testing

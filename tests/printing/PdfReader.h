@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include "../support/HostTool.h"
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -16,7 +17,7 @@ namespace tabulex::test {
 
 inline QByteArray runTool(const QString& program, const QStringList& arguments) {
   QProcess process;
-  process.start(program, arguments);
+  testsupport::startHostTool(process, program, arguments);
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
     return {};

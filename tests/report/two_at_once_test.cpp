@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include "../support/HostTool.h"
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -45,7 +46,7 @@ std::map<QString, QByteArray> contentsOf(const QString& folder) {
     const QString path = it.next();
     if (path.endsWith(QLatin1String(".xlsx"))) {
       QProcess python;
-      python.start(QStringLiteral("/usr/bin/python3"),
+      testsupport::startHostTool(python, QStringLiteral("/usr/bin/python3"),
                    {"-c",
                     "import sys, zipfile, hashlib\n"
                     "z = zipfile.ZipFile(sys.argv[1])\n"

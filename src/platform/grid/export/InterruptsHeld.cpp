@@ -1,7 +1,7 @@
 #include "InterruptsHeld.h"
 
 #ifdef _WIN32
-#include <mutex>
+#include <shared_mutex>
 #else
 #include <pthread.h>
 
@@ -13,15 +13,24 @@ namespace tabulex {
 #ifdef _WIN32
 
 namespace {
-// Recursive: a holder may hold again on the same thread.
-std::recursive_mutex& holding() {
-  static std::recursive_mutex mutex;
+// Shared by the holders, as the hold counter is on Linux: holders on other threads never wait for
+// each other (one that did could wait for a lock the other holds: two campuses at once hung so),
+// only the handler waits for all of them.
+std::shared_mutex& holding() {
+  static std::shared_mutex mutex;
   return mutex;
 }
+// A holder may hold again on the same thread: only the outermost takes the lock. Trivially
+// destructible, so MinGW's thread-local storage has nothing to run as the thread ends.
+thread_local int depth = 0;
 }  // namespace
 
-InterruptsHeld::InterruptsHeld() { holding().lock(); }
-InterruptsHeld::~InterruptsHeld() { holding().unlock(); }
+InterruptsHeld::InterruptsHeld() {
+  if (depth++ == 0) holding().lock_shared();
+}
+InterruptsHeld::~InterruptsHeld() {
+  if (--depth == 0) holding().unlock_shared();
+}
 void InterruptsHeld::holdForGood() { holding().lock(); }
 
 #else
