@@ -1,6 +1,5 @@
 #pragma once
 #include <QProcess>
-#include "../support/HostTool.h"
 #include <QString>
 #include <QStringList>
 
@@ -51,7 +50,7 @@ struct SummarisedCampus {
 // Output of an independent reader (pdftotext, pdfinfo, python3).
 inline QString runTool(const QString& program, const QStringList& args) {
   QProcess p;
-  testsupport::startHostTool(p, program, args);
+  p.start(program, args);
   if (!p.waitForFinished(60000)) return QStringLiteral("<%1 did not finish>").arg(program);
   return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
 }

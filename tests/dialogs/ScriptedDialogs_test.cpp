@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
-#include "../support/HostTool.h"
 #include <stdexcept>
 
 #include "QtDialogs.h"
@@ -119,8 +118,7 @@ TEST(ScriptedDialogs, PreviewPaintsIntoAPdfAfterTheScriptedSetUp) {
   EXPECT_NE(d.previews()[0].outputFile, d.previews()[1].outputFile);
 
   QProcess pdftotext;
-  testsupport::startHostTool(pdftotext, "pdftotext", {d.previews()[0].outputFile, "-"});
+  pdftotext.start("pdftotext", {d.previews()[0].outputFile, "-"});
   ASSERT_TRUE(pdftotext.waitForFinished(20000));
-  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-  EXPECT_TRUE(text.contains("Reporte de prueba")) << text.toStdString() << pdftotext.readAllStandardError().toStdString();
+  EXPECT_TRUE(QString::fromUtf8(pdftotext.readAllStandardOutput()).contains("Reporte de prueba"));
 }

@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include "../support/HostTool.h"
 #include <QTemporaryDir>
 #include <vector>
 
@@ -80,7 +79,7 @@ struct ProcessResult {
 
 inline ProcessResult run(const QString& program, const QStringList& args) {
   QProcess p;
-  testsupport::startHostTool(p, program, args);
+  p.start(program, args);
   p.waitForFinished(300000);
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
           p.readAllStandardError()};

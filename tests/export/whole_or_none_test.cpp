@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -173,8 +175,9 @@ TEST_F(WholeOrNone, OnlyOurOwnTemporaryFilesOlderThanADayAreRemoved) {
   const QString folderLike = path(QStringLiteral(".tabulex-0000abcd.carpeta.tmp"));
   ASSERT_TRUE(QDir().mkdir(folderLike));
   QFile::link(path(QStringLiteral("todo.xlsx")), path(QStringLiteral(".tabulex-1111abcd.enlace.tmp")));
-  const utimbuf times{old, old};
-  ::utime(QFile::encodeName(folderLike).constData(), &times);
+  const auto age = std::chrono::seconds(std::time(nullptr) - old);
+  std::filesystem::last_write_time(std::filesystem::path(folderLike.toStdU16String()),
+                                   std::filesystem::file_time_type::clock::now() - age);
 
   EXPECT_EQ(removeStaleTemporaries(dir.path()), 1);
   for (const Case& c : cases) EXPECT_EQ(QFileInfo::exists(path(QLatin1String(c.name))), !c.removed) << c.name;

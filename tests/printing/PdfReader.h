@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QProcess>
-#include "../support/HostTool.h"
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -17,7 +16,7 @@ namespace tabulex::test {
 
 inline QByteArray runTool(const QString& program, const QStringList& arguments) {
   QProcess process;
-  testsupport::startHostTool(process, program, arguments);
+  process.start(program, arguments);
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
     return {};

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include "../support/HostTool.h"
 #include <QString>
 #include <cmath>
 #include <memory>
@@ -29,7 +28,7 @@ namespace tabulex::reporttest {
 // {"sheets": {name: rows}, "order": [names]} of an .xlsx or .xls file.
 inline QJsonObject readBook(const QString& path) {
   QProcess python;
-  testsupport::startHostTool(python, QStringLiteral("/usr/bin/python3"),
+  python.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(TABULEX_SOURCE_DIR "/tests/report/read_book.py"), path});
   python.waitForFinished(120000);
   const QByteArray out = python.readAllStandardOutput();

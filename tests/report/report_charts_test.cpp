@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include "../support/HostTool.h"
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -22,7 +21,7 @@ namespace {
 
 QJsonObject readCharts(const QString& path) {
   QProcess python;
-  testsupport::startHostTool(python, QStringLiteral("/usr/bin/python3"), {QStringLiteral(TABULEX_SOURCE_DIR "/tests/report/read_charts.py"), path});
+  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TABULEX_SOURCE_DIR "/tests/report/read_charts.py"), path});
   python.waitForFinished(120000);
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include "../support/HostTool.h"
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <map>
@@ -324,7 +323,7 @@ TEST(OtherTypes, EachGridFileBeginsWithTheDescription) {
     if (QLatin1String(tipo) == QLatin1String("xml")) {
       // The document stays well-formed and counts the title line.
       QProcess xmllint;
-      testsupport::startHostTool(xmllint, "xmllint", {"--xpath", "string(/CACHE/LINES/@RowCount)", out.filePath("PL01-Servicios.xml")});
+      xmllint.start("xmllint", {"--xpath", "string(/CACHE/LINES/@RowCount)", out.filePath("PL01-Servicios.xml")});
       xmllint.waitForFinished();
       report::ReportSession session(environment());
       const CampusExpectation e = expectCampus(report::parseReportOptions(args), "PL01");

@@ -7,7 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include "../support/HostTool.h"
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -46,7 +45,7 @@ std::map<QString, QByteArray> contentsOf(const QString& folder) {
     const QString path = it.next();
     if (path.endsWith(QLatin1String(".xlsx"))) {
       QProcess python;
-      testsupport::startHostTool(python, QStringLiteral("/usr/bin/python3"),
+      python.start(QStringLiteral("/usr/bin/python3"),
                    {"-c",
                     "import sys, zipfile, hashlib\n"
                     "z = zipfile.ZipFile(sys.argv[1])\n"

@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include "../support/HostTool.h"
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <random>
@@ -129,7 +128,7 @@ TEST(SummaryReference, EveryCellAgreesWithAnIndependentComputation) {
   writeCsv(csv, rs);
 
   QProcess python;
-  testsupport::startHostTool(python, QStringLiteral("/usr/bin/python3"),
+  python.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(TABULEX_SOURCE_DIR "/tests/results/summary_reference.py"), csv});
   ASSERT_TRUE(python.waitForFinished(60000));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
-#include "../support/HostTool.h"
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -28,7 +27,7 @@ namespace {
 
 QString runTool(const QString& program, const QStringList& args) {
   QProcess p;
-  testsupport::startHostTool(p, program, args);
+  p.start(program, args);
   p.waitForFinished(60000);
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   return QString::fromUtf8(p.readAllStandardOutput());
