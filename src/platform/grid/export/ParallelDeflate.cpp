@@ -12,14 +12,17 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ProcessorShare.h"
+
 namespace tabulex {
 
 ParallelDeflate::ParallelDeflate(int level, Sink sink)
     : level_(level),
       sink_(std::move(sink)),
       // The thread that produces the bytes works too: one piece per other
-      // processor plus one waiting keeps every processor busy.
-      maxInFlight_(std::max(2u, std::thread::hardware_concurrency())),
+      // processor plus one waiting keeps every processor busy (of the
+      // thread's share, when it has one).
+      maxInFlight_(static_cast<std::size_t>(ProcessorShare::processors())),
       crc_(crc32(0L, Z_NULL, 0)) {
   pending_.reserve(kPiece);
 }
@@ -95,6 +98,7 @@ ParallelDeflate::Piece ParallelDeflate::compress(std::string input, int level, b
     if (z->avail_out == 0) piece.data.resize(piece.data.size() * 2);
   }
   piece.data.resize(produced);
+  piece.data.shrink_to_fit();  // the piece may wait its turn: hold what it is, not what it might have been
   return piece;
 }
 
@@ -125,6 +129,7 @@ ParallelDeflate::Piece ParallelDeflate::compress(std::string input, int level, b
   deflateEnd(&z);
   if (status == Z_STREAM_ERROR) throw std::runtime_error("error al comprimir");
   piece.data.resize(produced);
+  piece.data.shrink_to_fit();  // the piece may wait its turn: hold what it is, not what it might have been
   return piece;
 }
 
