@@ -60,7 +60,8 @@ struct XlsxWorkbook::Impl {
   int drawings = 0;
   int charts = 0;
 
-  Impl(const QString& path, bool large) : file(path), zip(releasedPath(file), path), large(large) {}
+  Impl(const QString& path, bool large, ParallelDeflate::Engine engine)
+      : file(path), zip(releasedPath(file), path, engine), large(large) {}
 
   [[noreturn]] void fail(const QString& reason) const { throw FileCreationError(file.targetPath(), reason); }
 
@@ -182,12 +183,12 @@ struct XlsxWorkbook::Impl {
   }
 };
 
-XlsxWorkbook::XlsxWorkbook(const QString& path, bool large) {
+XlsxWorkbook::XlsxWorkbook(const QString& path, bool large, ParallelDeflate::Engine engine) {
   // The archive opens the temporary file again by its name: an interruption
   // on another thread must not remove it in between (it would be made anew
   // and stay behind).
   const InterruptsHeld held;
-  d = std::make_unique<Impl>(path, large);
+  d = std::make_unique<Impl>(path, large, engine);
 }
 
 XlsxWorkbook::~XlsxWorkbook() = default;
