@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
 
@@ -111,16 +113,20 @@ TEST_F(ApplicationTest, ErrorInAClickHandlerIsReported) {
 }
 
 TEST_F(ApplicationTest, PasswordComesFromTheUserSettingsWithTheInstituteDefault) {
-  QStandardPaths::setTestModeEnabled(true);
-  UserSettings().remove(PasswordSetting::kKey);
-  // Test mode keeps the user's own configuration out of reach.
-  ASSERT_TRUE(UserSettings().fileName().contains("qttest")) << UserSettings().fileName().toStdString();
+  // The settings file goes to a folder of the test's own: the user's configuration stays out of
+  // reach (test mode of QStandardPaths does not move it on Windows).
+  QTemporaryDir dir;
+  const QSettings::Format format = UserSettings().format();
+  QDir usual = QFileInfo(UserSettings().fileName()).dir();  // .../Tabulex/Tabulex.ini
+  usual.cdUp();
+  QSettings::setPath(format, QSettings::UserScope, dir.path());
+  ASSERT_TRUE(UserSettings().fileName().startsWith(dir.path())) << UserSettings().fileName().toStdString();
   // A file on every system: on Windows never the registry.
   EXPECT_TRUE(UserSettings().fileName().endsWith(QDir::separator() == '/' ? "Tabulex.conf" : "Tabulex.ini"))
       << UserSettings().fileName().toStdString();
   EXPECT_EQ(PasswordSetting::password(), "kelpav7");
   PasswordSetting::setPassword("otra");
   EXPECT_EQ(PasswordSetting::password(), "otra");
-  UserSettings().remove(PasswordSetting::kKey);
-  QStandardPaths::setTestModeEnabled(false);
+  EXPECT_TRUE(QFileInfo::exists(UserSettings().fileName()));
+  QSettings::setPath(format, QSettings::UserScope, usual.path());
 }
