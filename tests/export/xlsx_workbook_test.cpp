@@ -6,6 +6,8 @@
 #include "ExportTestSupport.h"
 #include "FileCreationError.h"
 #include "GridExport.h"
+#include "ProcessorShare.h"
+#include "RowRanges.h"
 #include "XlsxWorkbook.h"
 #include "ZipPackage.h"
 
@@ -280,6 +282,8 @@ print(json.dumps(out))
 // threads, joined at full-flush boundaries) reads back byte for byte with a
 // correct CRC; so do an empty entry, one that ends on a piece boundary and
 // one of bytes that do not compress (stored blocks, output larger than input).
+// So with each compressor the build has: ISA-L's and zlib's (the only one
+// where ISA-L is missing).
 TEST_F(XlsxWorkbookTest, EntriesCompressedInPiecesReadBackWhole) {
   std::string big;
   for (int i = 0; big.size() < 3 * ParallelDeflate::kPiece + 12345; ++i)
@@ -291,34 +295,97 @@ TEST_F(XlsxWorkbookTest, EntriesCompressedInPiecesReadBackWhole) {
     state ^= state << 13, state ^= state >> 7, state ^= state << 17;
     c = static_cast<char>(state >> 56);
   }
-  const QString file = path(QStringLiteral("piezas.zip"));
-  {
-    ZipPackage zip(file, file);
-    zip.beginEntry("grande.xml", true);
-    for (std::size_t at = 0; at < big.size(); at += 100000) zip.write(std::string_view(big).substr(at, 100000));
-    zip.endEntry();
-    zip.beginEntry("vacia.xml");
-    zip.endEntry();
-    zip.beginEntry("exacta.xml");
-    zip.write(exact);
-    zip.endEntry();
-    zip.beginEntry("ruido.bin");
-    zip.write(noise);
-    zip.endEntry();
-    zip.close();
-  }
-  const QJsonValue got = python(QStringLiteral(R"(
+  const auto sum = [](const std::string& s) {
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(s), QCryptographicHash::Sha256).toHex());
+  };
+  for (const auto engine : {ParallelDeflate::Engine::Isal, ParallelDeflate::Engine::Zlib}) {
+    if (!ParallelDeflate::available(engine)) continue;
+    SCOPED_TRACE(engine == ParallelDeflate::Engine::Isal ? "ISA-L" : "zlib");
+    const QString file = path(engine == ParallelDeflate::Engine::Isal ? QStringLiteral("isal.zip") : QStringLiteral("zlib.zip"));
+    {
+      ZipPackage zip(file, file, engine);
+      zip.beginEntry("grande.xml", true);
+      for (std::size_t at = 0; at < big.size(); at += 100000) zip.write(std::string_view(big).substr(at, 100000));
+      zip.endEntry();
+      zip.beginEntry("vacia.xml");
+      zip.endEntry();
+      zip.beginEntry("exacta.xml");
+      zip.write(exact);
+      zip.endEntry();
+      zip.beginEntry("ruido.bin");
+      zip.write(noise);
+      zip.endEntry();
+      zip.close();
+    }
+    const QJsonValue got = python(QStringLiteral(R"(
 import hashlib, json, sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 print(json.dumps({'crc': z.testzip(), 'names': z.namelist(),
                   'sums': [hashlib.sha256(z.read(n)).hexdigest() for n in z.namelist()]}))
 )"),
-                                {file});
-  EXPECT_TRUE(got[QStringLiteral("crc")].isNull());
-  const auto sum = [](const std::string& s) {
-    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(s), QCryptographicHash::Sha256).toHex());
-  };
-  EXPECT_EQ(got[QStringLiteral("sums")].toArray(), (QJsonArray{sum(big), sum(std::string()), sum(exact), sum(noise)}));
+                                  {file});
+    EXPECT_TRUE(got[QStringLiteral("crc")].isNull());
+    EXPECT_EQ(got[QStringLiteral("sums")].toArray(), (QJsonArray{sum(big), sum(std::string()), sum(exact), sum(noise)}));
+  }
+}
+
+// The zlib compressor (the one where ISA-L is missing) writes a package that
+// openpyxl reads with the same cells, formats and sheets as ISA-L's: a grid
+// of several compression pieces, with texts that need escaping, numbers,
+// dates and empty cells. Every part holds the same bytes once inflated; the
+// compressed sheets differ, so each file was made by its own compressor.
+TEST_F(XlsxWorkbookTest, ZlibAndIsalPackagesHoldTheSameCells) {
+  if (!ParallelDeflate::available(ParallelDeflate::Engine::Isal)) GTEST_SKIP() << "ISA-L is not in this build";
+  std::vector<QVariantList> rows;
+  const int n = 3000;  // long notes: several pieces of XML in few cells
+  for (int r = 0; r < n; ++r)
+    rows.push_back({QStringLiteral("Ñandú <%1> & \"東京\" ").arg(r), r % 7 ? QVariant(r * 0.25) : QVariant(),
+                    QDate(1999, 12, 31).addDays(r % 4000),
+                    QStringLiteral("curso %1; ").arg(r * 7919 % 1000).repeated(80)});
+  TableDataset big({{QStringLiteral("Nombre"), FieldType::Text, 30}, {QStringLiteral("Nota"), FieldType::Float, 0},
+                    {QStringLiteral("Alta"), FieldType::Date, 0}, {QStringLiteral("Notas"), FieldType::Text, 20}},
+                   std::move(rows));
+  const GridContent content = allRowsOf(big);
+  QStringList files;
+  for (const auto engine : {ParallelDeflate::Engine::Isal, ParallelDeflate::Engine::Zlib}) {
+    files << path(engine == ParallelDeflate::Engine::Isal ? QStringLiteral("isal.xlsx") : QStringLiteral("zlib.xlsx"));
+    XlsxWorkbook book(files.back(), false, engine);
+    ExportOptions options;
+    options.nativeFormat = true;
+    options.title = QStringLiteral("Alumnos");
+    book.addSheet(QStringLiteral("Alumnos"), content, options);
+    book.addSheet(QStringLiteral("Texto"), contentOf(big, {0, 1, 2}), {});
+    book.commit();
+  }
+  const QJsonValue got = python(QStringLiteral(R"PY(
+import json, sys, zipfile, openpyxl
+def cells(name):
+    book = openpyxl.load_workbook(name, read_only=True)
+    return [[book.sheetnames]] + [[[str(c.value), c.number_format] for c in row] for ws in book for row in ws.iter_rows()]
+isal, zlib = (zipfile.ZipFile(f) for f in sys.argv[1:3])
+a, b = cells(sys.argv[1]), cells(sys.argv[2])
+print(json.dumps({
+    'crc': [isal.testzip(), zlib.testzip()],
+    'rows': len(b), 'sameCells': a == b,
+    'sameParts': isal.namelist() == zlib.namelist() and all(isal.read(p) == zlib.read(p) for p in isal.namelist()),
+    'sheetXml': isal.getinfo('xl/worksheets/sheet1.xml').file_size,
+    'compressed': [z.getinfo('xl/worksheets/sheet1.xml').compress_size for z in (isal, zlib)],
+    'firstRow': b[3][:4]}))
+)PY"),
+                                {files[0], files[1]});
+  EXPECT_EQ(got[QStringLiteral("crc")].toArray(), (QJsonArray{QJsonValue(), QJsonValue()}));
+  EXPECT_TRUE(got[QStringLiteral("sameCells")].toBool());
+  EXPECT_TRUE(got[QStringLiteral("sameParts")].toBool());
+  // Title, header, rows, footer of each sheet, and the sheet names.
+  EXPECT_EQ(got[QStringLiteral("rows")].toInt(), 1 + (n + 3) + (3 + 2));
+  EXPECT_GT(got[QStringLiteral("sheetXml")].toInteger(), 2 * static_cast<qint64>(ParallelDeflate::kPiece));
+  const QJsonArray compressed = got[QStringLiteral("compressed")].toArray();
+  EXPECT_NE(compressed[0].toInteger(), compressed[1].toInteger());
+  EXPECT_EQ(got[QStringLiteral("firstRow")].toArray(),
+            (QJsonArray{QJsonArray{QStringLiteral("Ñandú <0> & \"東京\" "), QStringLiteral("General")},
+                        QJsonArray{QStringLiteral("None"), QJsonValue()},  // an empty cell has no format
+                        QJsonArray{QStringLiteral("1999-12-31 00:00:00"), QStringLiteral("dd/mm/yyyy")},
+                        QJsonArray{QStringLiteral("curso 0; ").repeated(80), QStringLiteral("General")}}));
 }
 
 // A grid large enough to be written in ranges of rows on several threads,
@@ -364,6 +431,60 @@ print(json.dumps({'sequential': numbers == list(range(1, len(numbers) + 1)), 'ro
   EXPECT_TRUE(got[QStringLiteral("sequential")].toBool());
   EXPECT_EQ(got[QStringLiteral("rows")].toInt(), n + 3);  // title, header, rows, footer
   EXPECT_EQ(got[QStringLiteral("bad")].toArray(), QJsonArray());
+}
+
+// A thread kept to one processor (a campus written beside another) makes its
+// rows in one range and keeps one compression piece in flight, yet writes the
+// same package: every entry's stored (compressed) bytes equal those written
+// on every processor, over a sheet several pieces long.
+TEST_F(XlsxWorkbookTest, OneProcessorsShareWritesTheSameBytes) {
+  std::vector<QVariantList> rows;
+  const int n = 40000;
+  for (int r = 0; r < n; ++r)
+    rows.push_back({QStringLiteral("alumno %1 <%2>").arg(r).arg(r % 97), qint64(r) * 7919 % 100003,
+                    QDate(2015, 1, 1).addDays(r % 700)});
+  TableDataset big({{QStringLiteral("Nombre"), FieldType::Text, 30}, {QStringLiteral("Numero"), FieldType::Integer, 0},
+                    {QStringLiteral("Alta"), FieldType::Date, 0}},
+                   std::move(rows));
+  const auto write = [&](const QString& file) {
+    XlsxWorkbook book(file, true);
+    ExportOptions options;
+    options.nativeFormat = true;
+    options.title = QStringLiteral("Título");
+    book.addSheet(QStringLiteral("Alumnos"), allRowsOf(big), options);
+    book.commit();
+  };
+  const QString all = path(QStringLiteral("todos.xlsx"));
+  const QString one = path(QStringLiteral("uno.xlsx"));
+  write(all);
+  {
+    const ProcessorShare share(1);
+    EXPECT_EQ(RowRanges(n, 1000).parts(), 1);
+    write(one);
+  }
+  EXPECT_EQ(RowRanges(n, 1000).parts(), std::min(ProcessorShare::machine(), n / 1000)) << "the share ends with its scope";
+  const QJsonValue got = python(QStringLiteral(R"PY(
+import hashlib, json, struct, sys, zipfile
+def entries(name):
+    z = zipfile.ZipFile(name)
+    assert z.testzip() is None
+    out = {}
+    with open(name, 'rb') as f:
+        for i in z.infolist():
+            f.seek(i.header_offset)
+            head = f.read(30)
+            skip = struct.unpack('<HH', head[26:30])
+            f.seek(i.header_offset + 30 + skip[0] + skip[1])
+            out[i.filename] = [i.compress_type, i.CRC, hashlib.sha256(f.read(i.compress_size)).hexdigest()]
+    return out, z.getinfo('xl/worksheets/sheet1.xml').file_size
+a, size = entries(sys.argv[1])
+b, _ = entries(sys.argv[2])
+print(json.dumps({'same': a == b, 'names': sorted(a) == sorted(b), 'sheet': size}))
+)PY"),
+                                {all, one});
+  EXPECT_TRUE(got[QStringLiteral("names")].toBool());
+  EXPECT_TRUE(got[QStringLiteral("same")].toBool());
+  EXPECT_GT(got[QStringLiteral("sheet")].toDouble(), 2.0 * ParallelDeflate::kPiece) << "several pieces long";
 }
 
 }  // namespace

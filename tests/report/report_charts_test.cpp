@@ -82,7 +82,7 @@ QString ReportCharts::err_;
 
 TEST_F(ReportCharts, EachReportHasAPngAndAnSvgOfEveryChart) {
   ASSERT_EQ(status_, 0) << err_.toStdString();
-  for (const QString& name : {"PL01", "PL02", "PL03", "Instituto"}) {
+  for (const QString& name : QStringList{"PL01", "PL02", "PL03", "Instituto"}) {
     for (int k = 0; k < kChartKindCount; ++k) {
       const QString base = file(name + "-" + report::ReportCharts::fileParts()[k]);
       QFile png(base + ".png");

@@ -85,7 +85,9 @@ TEST(ColumnsOnDemand, ColumnsReadInAnyOrderEndAsOneWholeRead) {
         ASSERT_EQ(table->columns.loaded(f), read[f]) << "field " << f;
         if (!read[f]) continue;
         // A column read once is kept, not read again.
-        if (first[f]) EXPECT_EQ(&table->columns[f], first[f]) << "field " << f;
+        if (first[f]) {
+          EXPECT_EQ(&table->columns[f], first[f]) << "field " << f;
+        }
         first[f] = &table->columns[f];
       }
       // The notes of the fields read so far, in field order.

@@ -76,7 +76,9 @@ TEST(DamagedFixtures, FullWidthAlphaAtRecordEndReadsWhole) {
   ASSERT_GE(raw, 0);
   for (std::size_t r = 0; r < t->rowCount; ++r) {
     const auto& column = t->columns[static_cast<std::size_t>(raw)];
-    if (!column.isNull(r)) EXPECT_EQ(column.textAt(r).substr(0, 10), "(binario, ") << r;
+    if (!column.isNull(r)) {
+      EXPECT_EQ(column.textAt(r).substr(0, 10), "(binario, ") << r;
+    }
   }
   EXPECT_TRUE(t->notes.empty());
   EXPECT_DOUBLE_EQ(t->columns[static_cast<std::size_t>(t->fieldIndex("Code"))].floatAt(1), -11.01);

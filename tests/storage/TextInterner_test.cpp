@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "CodePage.h"
-#include "Column.h"
 #include "TextInterner.h"
 
 using tabulex::engine::CodePage;
-using tabulex::engine::Column;
-using tabulex::engine::DataType;
 using tabulex::engine::TextInterner;
 
 namespace {
@@ -37,30 +34,39 @@ std::vector<std::string> nearTexts() {
 
 TEST(TextInterner, EqualTextsShareACodeAndNearTextsDoNot) {
   CodePage cp(1252, "prueba.db");
-  Column column(DataType::Text);
   TextInterner interner;
   const std::vector<std::string> texts = nearTexts();
   std::vector<std::uint32_t> codes;
-  for (const std::string& t : texts) codes.push_back(interner.intern(t, column, cp));
-  ASSERT_EQ(column.dictionary().size(), texts.size()) << "every text is distinct";
+  for (const std::string& t : texts) codes.push_back(interner.intern(t, cp));
+  ASSERT_EQ(interner.size(), texts.size()) << "every text is distinct";
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(column.dictionary()[codes[i]], texts[i]);
+    EXPECT_EQ(interner.texts()[codes[i]], texts[i]);
     // The same bytes from another buffer find the same code.
     const std::string copy = texts[i];
-    EXPECT_EQ(interner.intern(copy, column, cp), codes[i]) << i;
+    EXPECT_EQ(interner.intern(copy, cp), codes[i]) << i;
+    EXPECT_EQ(interner.find(copy, TextInterner::hashOf(copy)), codes[i]) << i;
   }
-  EXPECT_EQ(column.dictionary().size(), texts.size()) << "a text met again is not added again";
+  EXPECT_EQ(interner.size(), texts.size()) << "a text met again is not added again";
+  // Each raw text is kept as it came, in code order.
+  std::size_t seen = 0;
+  interner.forEachRaw([&](std::uint32_t code, std::string_view raw) {
+    EXPECT_EQ(code, seen++);
+    EXPECT_EQ(raw, texts[code]);
+  });
+  EXPECT_EQ(seen, texts.size());
+  EXPECT_EQ(interner.find("zz", TextInterner::hashOf("zz")), TextInterner::kNone);
 }
 
 TEST(TextInterner, KeepsCodesWhileTheTableGrowsAndConvertsOnce) {
   CodePage cp(1252, "prueba.db");
-  Column column(DataType::Text);
   TextInterner interner;
   const int distinct = 100000;  // many doublings of the slot table
   std::vector<std::uint32_t> codes;
-  for (int i = 0; i < distinct; ++i) codes.push_back(interner.intern("Ni\xF1o " + std::to_string(i), column, cp));
+  for (int i = 0; i < distinct; ++i)
+    codes.push_back(interner.intern("Ni\xF1o " + std::to_string(i), cp, static_cast<std::uint32_t>(2 * i)));
   for (int i = distinct - 1; i >= 0; --i)
-    ASSERT_EQ(interner.intern("Ni\xF1o " + std::to_string(i), column, cp), codes[static_cast<std::size_t>(i)]);
-  ASSERT_EQ(column.dictionary().size(), static_cast<std::size_t>(distinct));
-  EXPECT_EQ(column.dictionary()[codes[42]], "Niño 42") << "stored in UTF-8";
+    ASSERT_EQ(interner.intern("Ni\xF1o " + std::to_string(i), cp, 7), codes[static_cast<std::size_t>(i)]);
+  ASSERT_EQ(interner.size(), static_cast<std::size_t>(distinct));
+  EXPECT_EQ(interner.texts()[codes[42]], "Niño 42") << "stored in UTF-8";
+  EXPECT_EQ(interner.firstRows()[codes[42]], 84u) << "the row where the text was first met";
 }

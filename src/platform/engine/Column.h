@@ -47,6 +47,28 @@ class Column {
   void appendFloat(double v) { nulls_.push_back(0); floats_.push_back(v); }
   // Appends a text by dictionary code (the caller interns with intern()).
   void appendCode(std::uint32_t code) { nulls_.push_back(0); codes_.push_back(code); }
+  // Raw access for readers that fill rows in place, several threads each its
+  // own rows: extend() adds `n` rows (not null, zero), whose values the
+  // writer then sets through the pointers (valid until the next extend).
+  void extend(std::size_t n) {
+    nulls_.resize(nulls_.size() + n);
+    if (type_ == DataType::Text) codes_.resize(nulls_.size());
+    else if (type_ == DataType::Float) floats_.resize(nulls_.size());
+    else ints_.resize(nulls_.size());
+  }
+  struct Cells {
+    std::uint8_t* nulls;
+    std::int64_t* ints;
+    double* floats;
+    std::uint32_t* codes;
+  };
+  Cells cells() { return Cells{nulls_.data(), ints_.data(), floats_.data(), codes_.data()}; }
+  // Puts in place a dictionary the codes already index; `nullCode` is the
+  // empty entry null rows point at (UINT32_MAX: none yet).
+  void setDictionary(std::vector<std::string> texts, std::uint32_t nullCode) {
+    *dict_ = std::move(texts);
+    nullCode_ = nullCode;
+  }
   // Adds a text to the dictionary without deduplication; callers that intern
   // keep their own map while building.
   std::uint32_t addToDictionary(std::string text) {

@@ -5,8 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <stdexcept>
 
 #include "Bytes.h"
+#include "WorkerPool.h"
 
 namespace tabulex::engine {
 
@@ -86,62 +90,31 @@ ParadoxDecoder::ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, 
     if (wanted && (index >= wanted->size() || !(*wanted)[index])) continue;
     columns_.back() = std::make_shared<Column>(info.type);
     columns_.back()->reserve(header.numRecords);
-    slots_.push_back(Slot{f.type, f.offset, f.size, f.decimals, index, name});
+    const bool binary = f.type == PxType::Blob || f.type == PxType::Ole || f.type == PxType::Graphic || f.type == PxType::Bytes;
+    const Slot::Cut cut = memoText || binary || f.type == PxType::Alpha ? Slot::Cut::Whole : Slot::Cut::ByRow;
+    slots_.push_back(Slot{f.type, f.offset, f.size, f.decimals, index, name, memoText, cut});
   }
-  interners_.resize(table_.fields.size());
   table_.noteParts.perField.resize(table_.fields.size());
   plan(1);
 }
 
 namespace {
 
-// Rough work per record of decoding a field, to balance the groups.
-int workOf(PxType type, int size) {
-  switch (type) {
-    case PxType::Alpha: return 6 + size / 8;
-    case PxType::Memo:
-    case PxType::FmtMemo: return 12 + size / 8;
-    case PxType::Bcd: return 6;
-    case PxType::Blob:
-    case PxType::Ole:
-    case PxType::Graphic:
-    case PxType::Bytes: return 4;
-    default: return 1;
-  }
-}
+// Fewer rows than this per lane are not worth a dictionary merge.
+constexpr std::size_t kRowsPerLane = 16384;
 
 }  // namespace
 
 int ParadoxDecoder::plan(int ways) {
-  groups_.assign(1, {});
-  ways = std::max(1, ways);
-  // Memo fields read through the one memo file: they stay together.
-  std::vector<std::pair<int, std::vector<std::size_t>>> units;
-  std::vector<std::size_t> memoSlots;
-  int memoWork = 0;
-  for (std::size_t s = 0; s < slots_.size(); ++s) {
-    const Slot& slot = slots_[s];
-    if (slot.type == PxType::Memo || slot.type == PxType::FmtMemo) {
-      memoSlots.push_back(s);
-      memoWork += workOf(slot.type, slot.size);
-    } else {
-      units.push_back({workOf(slot.type, slot.size), {s}});
-    }
-  }
-  if (!memoSlots.empty()) units.push_back({memoWork, memoSlots});
-  if (units.empty()) return 1;
-  // The heaviest first, each to the lightest group so far.
-  std::stable_sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(ways), units.size());
-  groups_.assign(count, {});
-  std::vector<int> load(count, 0);
-  for (const auto& unit : units) {
-    const std::size_t g = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-    load[g] += unit.first;
-    groups_[g].insert(groups_[g].end(), unit.second.begin(), unit.second.end());
-  }
-  for (auto& group : groups_) std::sort(group.begin(), group.end());
-  return static_cast<int>(groups_.size());
+  lanes_ = 1;
+  if (ways > 1 && !slots_.empty())
+    lanes_ = static_cast<int>(std::clamp<std::size_t>(records_ / kRowsPerLane, 1, static_cast<std::size_t>(ways)));
+  laneSlots_.clear();
+  laneSlots_.resize(static_cast<std::size_t>(lanes_));
+  for (auto& lane : laneSlots_) lane.resize(slots_.size());
+  laneBits_ = std::bit_width(static_cast<unsigned>(lanes_ - 1));
+  maxLaneCode_ = UINT32_MAX >> laneBits_;
+  return lanes_;
 }
 
 namespace {
@@ -153,56 +126,182 @@ inline std::string_view alphaText(const std::uint8_t* data, std::size_t size) {
   return std::string_view(reinterpret_cast<const char*>(data), length);
 }
 
-// Texts hashed and prefetched together before any is looked up, so that
-// the cache misses of their lookups overlap.
-constexpr int kTextBatch = 256;
-// Records read before text columns are sized from what they have shown.
-constexpr std::size_t kSizingRun = 256;
+// Records looked at to tell a field of many texts from one of few.
+constexpr std::size_t kSurvey = 256;
 
 }  // namespace
 
-void ParadoxDecoder::decodeAlpha(const Slot& slot, Column& column, const std::uint8_t* const* records, int count) {
-  TextInterner& interner = interners_[slot.column];
-  const std::size_t size = static_cast<std::size_t>(slot.size);
-  std::string_view texts[kTextBatch];
-  std::uint32_t hashes[kTextBatch];
-  for (int first = 0; first < count; first += kTextBatch) {
-    const int n = std::min(kTextBatch, count - first);
-    for (int i = 0; i < n; ++i) {
-      texts[i] = alphaText(records[first + i] + slot.offset, size);
-      hashes[i] = TextInterner::hashOf(texts[i]);
-      interner.prefetchSlot(hashes[i]);
-    }
-    for (int i = 0; i < n; ++i)
-      if (!texts[i].empty()) interner.prefetchEntry(hashes[i]);
-    for (int i = 0; i < n; ++i) {
-      if (texts[i].empty()) column.appendNull();
-      else column.appendCode(interner.intern(texts[i], hashes[i], column, codePage_));
+// A text field whose first records hold more than a quarter of different
+// texts is cut by text; the other text fields go whole to the lanes in turn,
+// after lane 0, which has the memo fields.
+void ParadoxDecoder::chooseCuts(const std::uint8_t* const* records, std::size_t count) {
+  std::size_t turn = 1;
+  std::vector<std::uint32_t> hashes;
+  for (std::size_t s = 0; s < slots_.size(); ++s) {
+    Slot& slot = slots_[s];
+    if (slot.type != PxType::Alpha) continue;
+    hashes.clear();
+    for (std::size_t i = 0; i < std::min(count, kSurvey); ++i)
+      hashes.push_back(TextInterner::hashOf(alphaText(records[i] + slot.offset, static_cast<std::size_t>(slot.size))));
+    std::sort(hashes.begin(), hashes.end());
+    const auto distinct = static_cast<std::size_t>(std::unique(hashes.begin(), hashes.end()) - hashes.begin());
+    if (distinct * 4 > hashes.size() && hashes.size() == kSurvey) {
+      slot.cut = Slot::Cut::ByText;
+      cutsText_ = true;
+      pending_[s].resize(static_cast<std::size_t>(lanes_ * lanes_));
+    } else {
+      slot.lane = turn++ % static_cast<std::size_t>(lanes_);
     }
   }
 }
 
-void ParadoxDecoder::decodeMemo(Slot& slot, Column& column, const std::uint8_t* data) {
+void ParadoxDecoder::beginBatch(const std::uint8_t* const* records, std::size_t count) {
+  if (count > std::numeric_limits<std::uint32_t>::max() - rows_)
+    throw std::length_error("ParadoxDecoder: demasiados registros");
+  if (batches_.empty() && lanes_ > 1) {
+    pending_.assign(slots_.size(), {});
+    chooseCuts(records, count);
+  }
+  for (const Slot& slot : slots_) columns_[slot.column]->extend(count);
+  for (auto& lists : pending_)
+    for (auto& list : lists) list.clear();
+  batches_.emplace_back(rows_, count);
+  rows_ += count;
+}
+
+namespace {
+
+
+// Texts hashed and prefetched together before any is looked up, so that
+// the cache misses of their lookups overlap.
+constexpr std::size_t kTextBatch = 256;
+// Records read before text columns are sized from what they have shown.
+constexpr std::size_t kSizingRun = 256;
+// Records decoded field by field before the next field: small enough for
+// their bytes to stay in the processor's cache.
+constexpr std::size_t kRun = 512;
+
+const std::uint32_t kEmptyHash = TextInterner::hashOf(std::string_view());
+
+}  // namespace
+
+// Null texts point at the dictionary's empty entry, made when first needed.
+std::uint32_t ParadoxDecoder::nullCode(LaneSlot& lane, std::uint32_t row) {
+  if (lane.nullCode == TextInterner::kNone)
+    lane.nullCode = lane.interner.intern(std::string_view(), kEmptyHash, codePage_, row);
+  return lane.nullCode;
+}
+
+void ParadoxDecoder::decodeAlpha(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run) {
+  TextInterner& interner = lane.interner;
+  const std::size_t size = static_cast<std::size_t>(slot.size);
+  std::string_view texts[kTextBatch];
+  std::uint32_t hashes[kTextBatch];
+  for (std::size_t first = 0; first < run.count; first += kTextBatch) {
+    const std::size_t n = std::min(kTextBatch, run.count - first);
+    for (std::size_t i = 0; i < n; ++i) {
+      texts[i] = alphaText(run.records[first + i] + slot.offset, size);
+      hashes[i] = TextInterner::hashOf(texts[i]);
+      interner.prefetchSlot(hashes[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      if (!texts[i].empty()) interner.prefetchEntry(hashes[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t row = run.row + static_cast<std::uint32_t>(first + i);
+      cells.nulls[row] = texts[i].empty();
+      cells.codes[row] = texts[i].empty() ? nullCode(lane, row) : interner.intern(texts[i], hashes[i], codePage_, row);
+    }
+  }
+}
+
+// Hands each text of the run to the lane its hash falls to (the hash's high
+// bits; its low bits pick the slot in that lane's table).
+void ParadoxDecoder::sortAlpha(const Slot& slot, std::size_t s, const Run& run, std::size_t laneIndex,
+                               std::size_t batchAt) {
+  const std::size_t size = static_cast<std::size_t>(slot.size);
+  const auto ways = static_cast<std::uint64_t>(lanes_);
+  std::vector<Pending>* lists = pending_[s].data() + laneIndex * ways;
+  for (std::size_t i = 0; i < run.count; ++i) {
+    const std::string_view text = alphaText(run.records[i] + slot.offset, size);
+    const std::uint32_t hash = TextInterner::hashOf(text);
+    lists[(hash * ways) >> 32].push_back(
+        Pending{static_cast<std::uint32_t>(batchAt + i), hash, static_cast<std::uint32_t>(text.size()), 0});
+  }
+}
+
+void ParadoxDecoder::internLane(const std::uint8_t* const* records, int lane) {
+  const auto k = static_cast<std::size_t>(lane);
+  const auto ways = static_cast<std::size_t>(lanes_);
+  const std::uint32_t batchRow = static_cast<std::uint32_t>(batches_.back().first);
+  for (std::size_t s = 0; s < slots_.size(); ++s) {
+    const Slot& slot = slots_[s];
+    if (slot.cut != Slot::Cut::ByText) continue;
+    LaneSlot& state = laneSlots_[k][s];
+    TextInterner& interner = state.interner;
+    // The row ranges in order, so that codes come in the order of first rows.
+    for (std::size_t from = 0; from < ways; ++from) {
+      std::vector<Pending>& list = pending_[s][from * ways + k];
+      Pending* items = list.data();
+      const std::size_t n = list.size();
+      // Each lookup's slot is loaded kSlotAhead texts before it, its entry kEntryAhead before.
+      constexpr std::size_t kSlotAhead = 24;
+      constexpr std::size_t kEntryAhead = 12;
+      for (std::size_t i = 0; i < std::min(n, kSlotAhead); ++i) interner.prefetchSlot(items[i].hash);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i + kSlotAhead < n) interner.prefetchSlot(items[i + kSlotAhead].hash);
+        if (i + kEntryAhead < n && items[i + kEntryAhead].size != 0) interner.prefetchEntry(items[i + kEntryAhead].hash);
+        const std::uint32_t row = batchRow + items[i].at;
+        items[i].code =
+            items[i].size == 0
+                ? nullCode(state, row)
+                : interner.intern(std::string_view(reinterpret_cast<const char*>(records[items[i].at] + slot.offset),
+                                                   items[i].size),
+                                  items[i].hash, codePage_, row);
+        if (!state.sized && ++state.decoded >= kSizingRun) sizeInterner(slot, state);
+      }
+    }
+    if (interner.size() >= maxLaneCode_) throw std::length_error("TextInterner: demasiados textos distintos en una columna");
+  }
+}
+
+void ParadoxDecoder::placeLane(int lane) {
+  const auto l = static_cast<std::size_t>(lane);
+  const auto ways = static_cast<std::size_t>(lanes_);
+  const std::size_t batchRow = batches_.back().first;
+  for (std::size_t s = 0; s < slots_.size(); ++s) {
+    if (slots_[s].cut != Slot::Cut::ByText) continue;
+    const Column::Cells cells = columns_[slots_[s].column]->cells();
+    // A row's code is the one its lane gave, with the lane in the low bits until the merge.
+    for (std::size_t k = 0; k < ways; ++k) {
+      const std::uint32_t nullCode = laneSlots_[k][s].nullCode;
+      for (const Pending& item : pending_[s][l * ways + k]) {
+        cells.codes[batchRow + item.at] = item.code << laneBits_ | static_cast<std::uint32_t>(k);
+        cells.nulls[batchRow + item.at] = item.code == nullCode;
+      }
+    }
+  }
+}
+
+void ParadoxDecoder::decodeMemo(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run) {
   const int leader = slot.size - 10;
-  const std::uint8_t* reference = data + leader;
-  const std::uint32_t size = le32(reference + 4);
-  std::string_view text;
-  if (size == 0) {
-    column.appendNull();
-    return;
+  for (std::size_t i = 0; i < run.count; ++i) {
+    const std::uint32_t row = run.row + static_cast<std::uint32_t>(i);
+    const std::uint8_t* data = run.records[i] + slot.offset;
+    const std::uint8_t* reference = data + leader;
+    const std::uint32_t size = le32(reference + 4);
+    std::string_view text;
+    if (size == 0) {
+    } else if (size <= static_cast<std::uint32_t>(leader)) {
+      text = std::string_view(reinterpret_cast<const char*>(data), size);
+    } else if (auto blob = memo_->blob(reference, size)) {
+      text = *blob;
+    } else {
+      ++lane.unreadable;
+    }
+    while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+    cells.nulls[row] = text.empty();
+    cells.codes[row] = text.empty() ? nullCode(lane, row) : lane.interner.intern(text, codePage_, row);
   }
-  if (size <= static_cast<std::uint32_t>(leader)) {
-    text = std::string_view(reinterpret_cast<const char*>(data), size);
-  } else if (auto blob = memo_->blob(reference, size)) {
-    text = *blob;
-  } else {
-    ++slot.unreadable;
-    column.appendNull();
-    return;
-  }
-  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
-  if (text.empty()) column.appendNull();
-  else column.appendCode(interners_[slot.column].intern(text, column, codePage_));
 }
 
 // 17 bytes: sign (0x80 = positive) and decimals in the first byte, then 32
@@ -210,143 +309,248 @@ void ParadoxDecoder::decodeMemo(Slot& slot, Column& column, const std::uint8_t* 
 // then the decimals. Writers fill the decimal places a value does not reach
 // with any nibble, so the fraction ends at the first nibble above 9 and what
 // follows is ignored; such a nibble among the whole digits is a fault.
-void ParadoxDecoder::decodeBcd(Slot& slot, Column& column, const std::uint8_t* data) {
-  bool allZero = true;
-  for (int i = 0; i < 17; ++i)
-    if (data[i]) { allZero = false; break; }
-  if (allZero) {
-    column.appendNull();
-    return;
-  }
-  const bool positive = data[0] & 0x80;
-  const int decimals = data[0] & 0x3F;
-  char text[40];
-  int n = 0;
-  if (!positive) text[n++] = '-';
-  bool valid = decimals == slot.decimals;
-  const int point = 32 - decimals;
-  if (point == 0) text[n++] = '0';
-  for (int i = 0; i < 32 && valid; ++i) {
-    int digit = (i % 2 == 0) ? data[1 + i / 2] >> 4 : data[1 + i / 2] & 0x0F;
-    if (!positive) digit = 0x0F - digit;
-    if (digit > 9) {
-      if (i < point) valid = false;
-      break;
+void ParadoxDecoder::decodeBcd(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run) {
+  for (std::size_t r = 0; r < run.count; ++r) {
+    const std::uint32_t row = run.row + static_cast<std::uint32_t>(r);
+    const std::uint8_t* data = run.records[r] + slot.offset;
+    bool allZero = true;
+    for (int i = 0; i < 17; ++i)
+      if (data[i]) { allZero = false; break; }
+    cells.nulls[row] = 1;
+    cells.floats[row] = 0.0;
+    if (allZero) continue;
+    const bool positive = data[0] & 0x80;
+    const int decimals = data[0] & 0x3F;
+    char text[40];
+    int n = 0;
+    if (!positive) text[n++] = '-';
+    bool valid = decimals == slot.decimals;
+    const int point = 32 - decimals;
+    if (point == 0) text[n++] = '0';
+    for (int i = 0; i < 32 && valid; ++i) {
+      int digit = (i % 2 == 0) ? data[1 + i / 2] >> 4 : data[1 + i / 2] & 0x0F;
+      if (!positive) digit = 0x0F - digit;
+      if (digit > 9) {
+        if (i < point) valid = false;
+        break;
+      }
+      if (i == point) text[n++] = '.';
+      text[n++] = static_cast<char>('0' + digit);
     }
-    if (i == point) text[n++] = '.';
-    text[n++] = static_cast<char>('0' + digit);
+    double value = 0;
+    if (!valid || std::from_chars(text, text + n, value).ec != std::errc()) {
+      ++lane.unreadable;
+      continue;
+    }
+    cells.nulls[row] = 0;
+    cells.floats[row] = value;
   }
-  double value = 0;
-  if (!valid || std::from_chars(text, text + n, value).ec != std::errc()) {
-    ++slot.unreadable;
-    column.appendNull();
-    return;
-  }
-  column.appendFloat(value);
 }
 
 // Binary data is not shown; the cell says what is there: "(binario, 120 bytes)".
-void ParadoxDecoder::decodeBinary(Slot& slot, Column& column, const std::uint8_t* data) {
-  std::uint64_t size = 0;
-  if (slot.type == PxType::Bytes) {
-    for (int i = 0; i < slot.size; ++i)
-      if (data[i]) { size = static_cast<std::uint64_t>(slot.size); break; }
-  } else {
-    size = le32(data + slot.size - 10 + 4);
+void ParadoxDecoder::decodeBinary(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run) {
+  for (std::size_t r = 0; r < run.count; ++r) {
+    const std::uint32_t row = run.row + static_cast<std::uint32_t>(r);
+    const std::uint8_t* data = run.records[r] + slot.offset;
+    std::uint64_t size = 0;
+    if (slot.type == PxType::Bytes) {
+      for (int i = 0; i < slot.size; ++i)
+        if (data[i]) { size = static_cast<std::uint64_t>(slot.size); break; }
+    } else {
+      size = le32(data + slot.size - 10 + 4);
+    }
+    cells.nulls[row] = size == 0;
+    if (size == 0) {
+      cells.codes[row] = nullCode(lane, row);
+      continue;
+    }
+    const std::string text = "(binario, " + std::to_string(size) + " bytes)";
+    cells.codes[row] = lane.interner.intern(text, codePage_, row);
   }
-  if (size == 0) {
-    column.appendNull();
-    return;
-  }
-  const std::string text = "(binario, " + std::to_string(size) + " bytes)";
-  column.appendCode(interners_[slot.column].intern(text, column, codePage_));
 }
 
 // A column whose first run is mostly new texts (names, registration numbers)
 // will likely keep that share: its table is sized for it once.
-void ParadoxDecoder::sizeInterner(Slot& slot) {
-  slot.sized = true;
+void ParadoxDecoder::sizeInterner(const Slot& slot, LaneSlot& lane) {
+  lane.sized = true;
   if (slot.type != PxType::Alpha) return;
-  const Column& column = *columns_[slot.column];
-  const std::size_t decoded = column.size();
-  const std::size_t distinct = column.dictionary().size();
-  if (distinct * 2 > decoded) interners_[slot.column].reserve(std::min(records_, distinct * records_ / decoded));
+  const std::size_t expected = slot.cut == Slot::Cut::ByText ? records_ / static_cast<std::size_t>(lanes_) : records_;
+  const std::size_t distinct = lane.interner.size();
+  if (distinct * 2 > lane.decoded) lane.interner.reserve(std::min(expected, distinct * expected / lane.decoded));
 }
 
-void ParadoxDecoder::decodeRecords(const std::uint8_t* const* records, int count, int group) {
-  for (const std::size_t s : groups_[static_cast<std::size_t>(group)]) {
-    Slot& slot = slots_[s];
-    Column& column = *columns_[slot.column];
-    const auto offset = static_cast<std::size_t>(slot.offset);
+void ParadoxDecoder::decodeLane(const std::uint8_t* const* records, std::size_t count, int lane) {
+  const auto l = static_cast<std::size_t>(lane);
+  const auto ways = static_cast<std::size_t>(lanes_);
+  const std::size_t from = count * l / ways;
+  const std::size_t to = count * (l + 1) / ways;
+  const std::size_t batchRow = batches_.back().first;
+  std::vector<LaneSlot>& mine = laneSlots_[l];
+  for (std::size_t first = 0; first < count; first += kRun) {
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+      const Slot& slot = slots_[s];
+      // A whole field, every row on its lane; the rest, this lane's range.
+      std::size_t begin = first;
+      std::size_t end = std::min(count, first + kRun);
+      if (slot.cut == Slot::Cut::Whole) {
+        if (slot.lane != l) continue;
+      } else {
+        begin = std::max(begin, from);
+        end = std::min(end, to);
+        if (begin >= end) continue;
+      }
+      const Run run{records + begin, end - begin, static_cast<std::uint32_t>(batchRow + begin)};
+      LaneSlot& state = mine[s];
+      const Column::Cells cells = columns_[slot.column]->cells();
+      switch (slot.type) {
+        case PxType::Alpha:
+          if (slot.cut == Slot::Cut::ByText) {
+            sortAlpha(slot, s, run, l, begin);
+            continue;
+          }
+          decodeAlpha(slot, state, cells, run);
+          break;
+        case PxType::Memo:
+        case PxType::FmtMemo: decodeMemo(slot, state, cells, run); break;
+        case PxType::Blob:
+        case PxType::Ole:
+        case PxType::Graphic:
+        case PxType::Bytes: decodeBinary(slot, state, cells, run); break;
+        case PxType::Bcd: decodeBcd(slot, state, cells, run); break;
+        default: decodeFixed(slot, cells, run); break;
+      }
+      state.decoded += run.count;
+      if (!state.sized && state.decoded >= kSizingRun) sizeInterner(slot, state);
+    }
+  }
+}
+
+void ParadoxDecoder::decodeFixed(const Slot& slot, Column::Cells cells, const Run& run) {
+  for (std::size_t r = 0; r < run.count; ++r) {
+    const std::uint32_t row = run.row + static_cast<std::uint32_t>(r);
+    const std::uint8_t* data = run.records[r] + slot.offset;
+    std::int64_t whole = 0;
+    double real = 0;
+    bool null = true;
     switch (slot.type) {
-      case PxType::Alpha: decodeAlpha(slot, column, records, count); break;
-      case PxType::Memo:
-      case PxType::FmtMemo:
-        for (int i = 0; i < count; ++i) decodeMemo(slot, column, records[i] + offset);
+      case PxType::Date:
+        null = !(signedValue32(data, whole) && dateInRange(whole - kDaysTo1970));
+        whole -= kDaysTo1970;
         break;
-      case PxType::Blob:
-      case PxType::Ole:
-      case PxType::Graphic:
-      case PxType::Bytes:
-        for (int i = 0; i < count; ++i) decodeBinary(slot, column, records[i] + offset);
+      case PxType::Short: {
+        const std::uint16_t raw = be16(data);
+        null = raw == 0;
+        whole = static_cast<std::int16_t>(raw ^ 0x8000u);
         break;
-      case PxType::Bcd:
-        for (int i = 0; i < count; ++i) decodeBcd(slot, column, records[i] + offset);
+      }
+      case PxType::Long:
+      case PxType::AutoInc:
+      case PxType::Time:
+        null = !signedValue32(data, whole);
         break;
-      default:
-        for (int i = 0; i < count; ++i) decodeFixed(slot, column, records[i] + offset);
+      case PxType::Number:
+      case PxType::Currency:
+        null = !doubleValue(data, real);
+        cells.nulls[row] = null;
+        cells.floats[row] = null ? 0.0 : real;
+        continue;
+      case PxType::Timestamp:
+        null = !(doubleValue(data, real) && std::fabs(real) < 1e17);
+        if (!null) whole = std::llround(real) - kDaysTo1970 * kMsPerDay;
         break;
+      case PxType::Logical:
+        null = data[0] == 0;
+        whole = (data[0] & 0x7F) != 0 ? 1 : 0;
+        break;
+      default: break;
     }
-    if (!slot.sized && column.size() >= kSizingRun) sizeInterner(slot);
+    cells.nulls[row] = null;
+    cells.ints[row] = null ? 0 : whole;
   }
 }
 
-void ParadoxDecoder::decodeFixed(const Slot& slot, Column& column, const std::uint8_t* data) {
-  std::int64_t whole = 0;
-  double real = 0;
-  switch (slot.type) {
-    case PxType::Date:
-      if (signedValue32(data, whole) && dateInRange(whole - kDaysTo1970)) column.appendInt(whole - kDaysTo1970);
-      else column.appendNull();
-      break;
-    case PxType::Short: {
-      const std::uint16_t raw = be16(data);
-      if (raw == 0) column.appendNull();
-      else column.appendInt(static_cast<std::int16_t>(raw ^ 0x8000u));
-      break;
-    }
-    case PxType::Long:
-    case PxType::AutoInc:
-    case PxType::Time:
-      if (signedValue32(data, whole)) column.appendInt(whole);
-      else column.appendNull();
-      break;
-    case PxType::Number:
-    case PxType::Currency:
-      if (doubleValue(data, real)) column.appendFloat(real);
-      else column.appendNull();
-      break;
-    case PxType::Timestamp:
-      if (doubleValue(data, real) && std::fabs(real) < 1e17)
-        column.appendInt(std::llround(real) - kDaysTo1970 * kMsPerDay);
-      else column.appendNull();
-      break;
-    case PxType::Logical:
-      if (data[0] == 0) column.appendNull();
-      else column.appendInt((data[0] & 0x7F) != 0 ? 1 : 0);
-      break;
-    default: column.appendNull(); break;
+void ParadoxDecoder::mergeText(std::size_t s) {
+  const Slot& slot = slots_[s];
+  Column& column = *columns_[slot.column];
+  if (slot.cut != Slot::Cut::ByText) {
+    LaneSlot& only = laneSlots_[slot.lane][s];
+    column.setDictionary(std::move(only.interner.texts()), only.nullCode);
+    return;
   }
+  // The lanes hold different texts, each lane's in the order of their first
+  // rows: taken in that order across lanes they get the codes one pass would.
+  const std::size_t lanes = laneSlots_.size();
+  std::vector<std::vector<std::uint32_t>> global(lanes);
+  std::size_t distinct = 0;
+  for (std::size_t l = 0; l < lanes; ++l) {
+    global[l].resize(laneSlots_[l][s].interner.size());
+    distinct += global[l].size();
+  }
+  std::vector<std::string> dictionary;
+  dictionary.reserve(distinct);
+  struct Head {
+    const std::uint32_t* rows;  // first rows, by code
+    std::size_t size;
+    std::size_t next = 0;
+    std::string* texts;
+    std::uint32_t* global;
+  };
+  std::vector<Head> heads;
+  for (std::size_t l = 0; l < lanes; ++l) {
+    TextInterner& interner = laneSlots_[l][s].interner;
+    heads.push_back(Head{interner.firstRows().data(), interner.size(), 0, interner.texts().data(), global[l].data()});
+  }
+  const auto take = [&](Head& head) {
+    head.global[head.next] = static_cast<std::uint32_t>(dictionary.size());
+    dictionary.push_back(std::move(head.texts[head.next]));
+    ++head.next;
+  };
+  if (lanes == 2) {
+    Head& a = heads[0];
+    Head& b = heads[1];
+    while (a.next < a.size && b.next < b.size) take(a.rows[a.next] < b.rows[b.next] ? a : b);
+  }
+  for (;;) {
+    Head* pick = nullptr;
+    for (Head& head : heads)
+      if (head.next < head.size && (!pick || head.rows[head.next] < pick->rows[pick->next])) pick = &head;
+    if (!pick) break;
+    take(*pick);
+  }
+  std::uint32_t nullGlobal = UINT32_MAX;
+  for (std::size_t l = 0; l < lanes; ++l) {
+    if (laneSlots_[l][s].nullCode != TextInterner::kNone) nullGlobal = global[l][laneSlots_[l][s].nullCode];
+    laneSlots_[l][s] = LaneSlot();
+  }
+  // One table from a row's lane code (code and lane) to its code.
+  std::size_t widest = 0;
+  for (const auto& g : global) widest = std::max(widest, g.size());
+  std::vector<std::uint32_t> map(widest << laneBits_);
+  for (std::size_t l = 0; l < lanes; ++l)
+    for (std::size_t c = 0; c < global[l].size(); ++c) map[c << laneBits_ | l] = global[l][c];
+  std::vector<std::vector<std::uint32_t>>().swap(global);
+  std::uint32_t* codes = column.cells().codes;
+  for (std::size_t r = 0; r < rows_; ++r) codes[r] = map[codes[r]];
+  column.setDictionary(std::move(dictionary), nullGlobal);
 }
 
-void ParadoxDecoder::finish() {
-  for (const Slot& slot : slots_) {
-    if (slot.unreadable == 0) continue;
-    const bool memoText = slot.type == PxType::Memo || slot.type == PxType::FmtMemo;
-    const std::string where = memoText && memo_ ? " (archivo " + memo_->path() + ")" : "";
-    table_.noteParts.perField[slot.column] = std::to_string(slot.unreadable) + " valores del campo \"" + slot.name +
+void ParadoxDecoder::finish(WorkerPool* pool) {
+  for (std::size_t s = 0; s < slots_.size(); ++s) {
+    const Slot& slot = slots_[s];
+    std::size_t unreadable = 0;
+    for (const auto& lane : laneSlots_) unreadable += lane[s].unreadable;
+    if (unreadable == 0) continue;
+    const std::string where = slot.memo && memo_ ? " (archivo " + memo_->path() + ")" : "";
+    table_.noteParts.perField[slot.column] = std::to_string(unreadable) + " valores del campo \"" + slot.name +
                                              "\" no se pudieron leer" + where + " y quedan vacíos.";
   }
+  std::vector<std::size_t> texts;
+  for (std::size_t s = 0; s < slots_.size(); ++s)
+    if (columns_[slots_[s].column]->type() == DataType::Text) texts.push_back(s);
+  const std::function<void(std::size_t)> merge = [&](std::size_t i) { mergeText(texts[i]); };
+  if (pool && cutsText_ && texts.size() > 1) pool->run(texts.size(), merge);
+  else for (std::size_t i = 0; i < texts.size(); ++i) merge(i);
+  laneSlots_.clear();
   table_.columns.resize(columns_.size());
   for (std::size_t i = 0; i < columns_.size(); ++i) table_.columns.set(i, std::move(columns_[i]));
 }

@@ -13,16 +13,25 @@
 
 namespace tabulex::engine {
 
+class WorkerPool;
+
 // Turns Paradox records into the table's columns with no object per row.
-// Records come in runs of a few hundred (across blocks), decoded one field
-// at a time over the whole run, so each column is appended in one stretch
-// and the text lookups of a run are prefetched ahead. Text is interned per column on its raw bytes, so each
-// distinct text is converted to UTF-8 once.
+// Records come in batches of a few thousand (across blocks) and are decoded
+// by lanes that may run on different threads at once, in runs of a few
+// hundred records one field at a time, so each column is filled in one
+// stretch and the text lookups of a run are prefetched ahead.
 //
-// Only the fields asked for are decoded. Their columns fall into groups that
-// share no state (each column, its interner and its counts belong to one
-// group; memo fields, which share the memo file, to the same one), so that
-// the groups of one run can be decoded on different threads at once.
+// Each lane decodes the fixed-size fields of its own row range. A text field
+// whose first records are mostly different texts (names, registration
+// numbers), the costly kind, is cut by text: in three steps per batch, each
+// lane first sorts the texts of its row range by the lane their hash falls
+// to, then interns its own texts (so a text is converted to UTF-8 once, by
+// one lane, and no lane waits on another's table), then puts the codes of
+// its row range in place. At the end the lanes' dictionaries are merged in
+// the order of the row where each text was first met, which gives exactly
+// the codes one pass over all rows would have. Other text fields (few
+// distinct texts, cheap to intern) are decoded whole by one lane each.
+// Either way a table reads the same on one processor or many.
 class ParadoxDecoder {
  public:
   // Decides which fields become columns (memo and formatted memo as text when
@@ -32,17 +41,30 @@ class ParadoxDecoder {
   ParadoxDecoder(const ParadoxHeader& header, CodePage& codePage, const MemoFile* memo, Table& table,
                  const std::vector<bool>* wanted = nullptr);
 
-  // Splits the decoded fields into at most `ways` groups of about the same
-  // work (one group until this is called); returns how many there are.
+  // Splits each batch into at most `ways` lanes (one until this is called;
+  // small tables keep one); returns how many there are.
   int plan(int ways);
-  int groups() const { return static_cast<int>(groups_.size()); }
+  int lanes() const { return lanes_; }
 
-  // Appends `count` records, in order, to the columns of `group`; `records`
-  // points at each one. Every group must be given the same records.
-  void decodeRecords(const std::uint8_t* const* records, int count, int group = 0);
-  // Hands the columns to the table, with notes about values that could not
-  // be read (read as null).
-  void finish();
+  // Opens the next batch: adds the rows of its `count` records to the
+  // columns. The first batch also decides which text fields are cut by text.
+  void beginBatch(const std::uint8_t* const* records, std::size_t count);
+  // Whether batches need internLane and placeLane.
+  bool cutsText() const { return cutsText_; }
+  // Decodes lane `lane`'s share of the open batch; `records` points at each
+  // of its `count` records. Memo and binary fields (memos read through the
+  // one memo file) are decoded whole by lane 0. With one lane, that is all.
+  void decodeLane(const std::uint8_t* const* records, std::size_t count, int lane);
+  // When cutsText(), once every lane has decoded the batch: interns the
+  // texts that fall to lane `lane`...
+  void internLane(const std::uint8_t* const* records, int lane);
+  // ... and once every lane has interned, puts the codes of lane `lane`'s row
+  // range in place.
+  void placeLane(int lane);
+  // Merges the lanes' dictionaries (on `pool`'s threads when given) and hands
+  // the columns to the table, with notes about values that could not be read
+  // (read as null).
+  void finish(WorkerPool* pool = nullptr);
 
  private:
   struct Slot {
@@ -51,26 +73,59 @@ class ParadoxDecoder {
     int size;
     int decimals;
     std::size_t column;
-    std::string name;          // UTF-8, for notes
+    std::string name;  // UTF-8, for notes
+    bool memo = false;
+    enum class Cut { Whole, ByRow, ByText } cut = Cut::Whole;
+    std::size_t lane = 0;  // the lane that decodes a whole field
+  };
+  // What one lane keeps of one field.
+  struct LaneSlot {
+    TextInterner interner;
+    std::uint32_t nullCode = TextInterner::kNone;  // the lane's code of the empty text
     std::size_t unreadable = 0;  // values read as null because they did not hold
-    bool sized = false;          // interner sized from the first records
+    std::size_t decoded = 0;  // rows this lane has given a value
+    bool sized = false;       // interner sized from the first records
+  };
+  // A text of the batch on its way to the lane that interns it.
+  struct Pending {
+    std::uint32_t at;    // its record in the batch
+    std::uint32_t hash;
+    std::uint32_t size;  // of its raw bytes
+    std::uint32_t code;  // the interning lane's code
+  };
+  struct Run {
+    const std::uint8_t* const* records;  // the run's first record
+    std::size_t count;
+    std::uint32_t row;  // the table row of the first
   };
 
-  void decodeAlpha(const Slot& slot, Column& column, const std::uint8_t* const* records, int count);
-  void decodeMemo(Slot& slot, Column& column, const std::uint8_t* data);
-  void decodeBcd(Slot& slot, Column& column, const std::uint8_t* data);
-  void decodeBinary(Slot& slot, Column& column, const std::uint8_t* data);
-  static void decodeFixed(const Slot& slot, Column& column, const std::uint8_t* data);
-  void sizeInterner(Slot& slot);
+  void decodeAlpha(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run);
+  void sortAlpha(const Slot& slot, std::size_t s, const Run& run, std::size_t laneIndex, std::size_t batchAt);
+  void chooseCuts(const std::uint8_t* const* records, std::size_t count);
+  void decodeMemo(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run);
+  void decodeBcd(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run);
+  void decodeBinary(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run);
+  static void decodeFixed(const Slot& slot, Column::Cells cells, const Run& run);
+  void sizeInterner(const Slot& slot, LaneSlot& lane);
+  std::uint32_t nullCode(LaneSlot& lane, std::uint32_t row);
+  // Gives the column of `s` its dictionary and, with several lanes, the codes of it.
+  void mergeText(std::size_t s);
 
   CodePage& codePage_;
   const MemoFile* memo_;
   Table& table_;
   std::vector<Slot> slots_;
-  std::vector<std::vector<std::size_t>> groups_;  // slot indexes
   std::vector<std::shared_ptr<Column>> columns_;  // by field index; null when not decoded
-  std::vector<TextInterner> interners_;  // one per column (unused for non-text)
-  std::size_t records_ = 0;              // the table's record count
+  int lanes_ = 1;
+  std::vector<std::vector<LaneSlot>> laneSlots_;  // [lane][slot]
+  // [slot][range lane * lanes + interning lane]: the texts of a row range, by the lane that interns them.
+  std::vector<std::vector<std::vector<Pending>>> pending_;
+  std::vector<std::pair<std::size_t, std::size_t>> batches_;  // first row, count
+  bool cutsText_ = false;
+  int laneBits_ = 0;                      // bits that name a lane
+  std::size_t maxLaneCode_ = UINT32_MAX;  // lane codes stay below, so that a code and its lane fit in 32 bits
+  std::size_t rows_ = 0;     // rows added so far
+  std::size_t records_ = 0;  // the table's record count
 };
 
 }  // namespace tabulex::engine

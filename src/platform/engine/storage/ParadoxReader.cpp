@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -141,19 +142,14 @@ std::shared_ptr<Table> decode(const std::string& path, const BlockReader::Source
     return table;
   }
   WorkerPool* pool = scope.pool && scope.pool->width() > 1 ? scope.pool : nullptr;
-  const int groups = decoder.plan(pool ? static_cast<int>(pool->width()) : 1);
+  const int lanes = decoder.plan(pool ? static_cast<int>(pool->width()) : 1);
   BlockReader reader(source, header, key, length, pool);
   DataBlockChain chain(header, length, path);
   const std::size_t recordSize = static_cast<std::size_t>(header.recordSize);
   std::vector<const std::uint8_t*> records;
-  // Records go to the decoder in runs that span blocks (blocks hold a few
-  // dozen), small enough for their bytes to stay in the processor's cache.
-  constexpr int kRun = 512;
-  const auto decodeBatch = [&](std::size_t group) {
-    const int g = static_cast<int>(group);
-    for (std::size_t first = 0; first < records.size(); first += kRun)
-      decoder.decodeRecords(records.data() + first, static_cast<int>(std::min<std::size_t>(kRun, records.size() - first)), g);
-  };
+  const std::function<void(std::size_t)> decodeLane = [&](std::size_t lane) { decoder.decodeLane(records.data(), records.size(), static_cast<int>(lane)); };
+  const std::function<void(std::size_t)> internLane = [&](std::size_t lane) { decoder.internLane(records.data(), static_cast<int>(lane)); };
+  const std::function<void(std::size_t)> placeLane = [&](std::size_t lane) { decoder.placeLane(static_cast<int>(lane)); };
   for (int number = chain.next(); number != 0;) {
     reader.startBatch();
     records.clear();
@@ -162,11 +158,19 @@ std::shared_ptr<Table> decode(const std::string& path, const BlockReader::Source
       for (int i = 0; i < block.count; ++i) records.push_back(block.records + static_cast<std::size_t>(i) * recordSize);
       number = chain.next();
     }
-    if (pool && groups > 1) pool->run(static_cast<std::size_t>(groups), decodeBatch);
-    else for (int g = 0; g < groups; ++g) decodeBatch(static_cast<std::size_t>(g));
+    decoder.beginBatch(records.data(), records.size());
+    if (pool && lanes > 1) {
+      pool->run(static_cast<std::size_t>(lanes), decodeLane);
+      if (decoder.cutsText()) {
+        pool->run(static_cast<std::size_t>(lanes), internLane);
+        pool->run(static_cast<std::size_t>(lanes), placeLane);
+      }
+    } else {
+      decodeLane(0);
+    }
   }
   chain.finish();
-  decoder.finish();
+  decoder.finish(pool);
   if (memoOut) *memoOut = std::move(memo);
   return table;
 }

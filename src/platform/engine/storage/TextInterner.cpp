@@ -69,35 +69,58 @@ void TextInterner::prefetchEntry(std::uint32_t hash) const {
   }
 }
 
-std::uint32_t TextInterner::intern(std::string_view raw, std::uint32_t hash, Column& column, CodePage& codePage) {
-  if (used_ * 2 >= slotCount_) grow();
+// Short texts compare in a few overlapping word loads rather than a call:
+// most codes, keys and names are short.
+bool TextInterner::entryHolds(std::uint32_t entry, std::string_view raw) const {
+  const std::uint64_t header = store_[entry - 1];
+  const std::size_t n = raw.size();
+  if ((header >> 32) != n) return false;
+  const auto* a = reinterpret_cast<const unsigned char*>(raw.data());
+  const auto* b = reinterpret_cast<const unsigned char*>(entryText(entry));
+  if (n > 16) return std::memcmp(a, b, n) == 0;
+  if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
+  if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+std::uint32_t TextInterner::find(std::string_view raw, std::uint32_t hash) const {
+  if (slotCount_ == 0) return kNone;
+  const Slot* table = slots();
+  const std::size_t mask = slotCount_ - 1;
+  for (std::size_t i = hash & mask; table[i].entry != 0; i = (i + 1) & mask)
+    if (table[i].hash == hash && entryHolds(table[i].entry, raw)) return static_cast<std::uint32_t>(store_[table[i].entry - 1]);
+  return kNone;
+}
+
+std::uint32_t TextInterner::intern(std::string_view raw, std::uint32_t hash, const CodePage& codePage, std::uint32_t row) {
+  if (texts_.size() * 2 >= slotCount_) grow();
   Slot* table = slots();
   const std::size_t mask = slotCount_ - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = table[i];
     if (slot.entry == 0) {
-      const std::uint32_t code = column.addToDictionary(codePage.toUtf8(raw));
-      slot.hash = hash;
+      const auto code = static_cast<std::uint32_t>(texts_.size());
       slot.entry = addEntry(raw, code);
-      ++used_;
+      slot.hash = hash;
+      texts_.push_back(codePage.toUtf8(raw));
+      firstRows_.push_back(row);
       return code;
     }
-    if (slot.hash == hash) {
-      const std::uint64_t header = store_[slot.entry - 1];
-      if ((header >> 32) == raw.size() && std::memcmp(entryText(slot.entry), raw.data(), raw.size()) == 0)
-        return static_cast<std::uint32_t>(header);
-    }
+    if (slot.hash == hash && entryHolds(slot.entry, raw)) return static_cast<std::uint32_t>(store_[slot.entry - 1]);
   }
 }
 
 std::uint32_t TextInterner::addEntry(std::string_view raw, std::uint32_t code) {
   const std::size_t at = store_.size();
-  if (at >= std::numeric_limits<std::uint32_t>::max() || raw.size() > std::numeric_limits<std::uint32_t>::max())
+  if (at >= std::numeric_limits<std::uint32_t>::max() - 1 || raw.size() > std::numeric_limits<std::uint32_t>::max() ||
+      code == kNone)
     throw std::length_error("TextInterner: demasiados textos distintos en una columna");
   const std::size_t words = (raw.size() + 7) / 8;
-  store_.resize(at + kHeaderWords + words, 0);
+  store_.resize(at + 1 + words, 0);
   store_[at] = (static_cast<std::uint64_t>(raw.size()) << 32) | code;
-  if (!raw.empty()) std::memcpy(&store_[at + kHeaderWords], raw.data(), raw.size());
+  if (!raw.empty()) std::memcpy(&store_[at + 1], raw.data(), raw.size());
   return static_cast<std::uint32_t>(at + 1);
 }
 
@@ -105,6 +128,9 @@ void TextInterner::reserve(std::size_t distinct) {
   std::size_t count = slotCount_ == 0 ? 1024 : slotCount_;
   while (count <= distinct * 2) count *= 2;
   if (count != slotCount_) resize(count);
+  // Room the texts may not fill costs address space only, never memory.
+  texts_.reserve(distinct);
+  firstRows_.reserve(distinct);
 }
 
 void TextInterner::resize(std::size_t slotCount) {

@@ -6,19 +6,24 @@
 #include <vector>
 
 #include "CodePage.h"
-#include "Column.h"
 #include "PageBuffer.h"
 
 namespace tabulex::engine {
 
-// Gives each distinct raw text of one column one dictionary code, converting
-// it to UTF-8 only the first time it is met. An open-addressing table of
-// (hash, entry) over a store where each entry keeps its code, length and raw
-// bytes together: a lookup touches one slot and, on a hash match, one entry.
-// On columns of mostly distinct texts both are cache misses, so a caller that
-// knows the texts ahead prefetches them in two stages (slot, then entry).
+// Gives each distinct raw text of one column (or of one row range of it) a
+// code, converting it to UTF-8 only the first time it is met, and remembers
+// the row where each was first met, so that the dictionaries of row ranges
+// decoded apart can be merged in the order a single pass would have made.
+//
+// An open-addressing table of (hash, entry) over a store where each entry
+// keeps its code, length and raw bytes together: a lookup touches one slot
+// and, on a hash match, one entry. On columns of mostly distinct texts both
+// are cache misses, so a caller that knows the texts ahead prefetches them in
+// two stages (slot, then entry).
 class TextInterner {
  public:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
   static std::uint32_t hashOf(std::string_view raw);
 
   void prefetchSlot(std::uint32_t hash) const {
@@ -30,10 +35,29 @@ class TextInterner {
   // Sizes the table for `distinct` texts at once, sparing the doublings.
   void reserve(std::size_t distinct);
 
-  // `hash` is hashOf(raw).
-  std::uint32_t intern(std::string_view raw, std::uint32_t hash, Column& column, CodePage& codePage);
-  std::uint32_t intern(std::string_view raw, Column& column, CodePage& codePage) {
-    return intern(raw, hashOf(raw), column, codePage);
+  // The code of `raw` (`hash` is hashOf(raw)), added when new with `row` as
+  // the row it was first met in.
+  std::uint32_t intern(std::string_view raw, std::uint32_t hash, const CodePage& codePage, std::uint32_t row);
+  std::uint32_t intern(std::string_view raw, const CodePage& codePage, std::uint32_t row = 0) {
+    return intern(raw, hashOf(raw), codePage, row);
+  }
+  // The code of `raw` when it was added, else kNone.
+  std::uint32_t find(std::string_view raw, std::uint32_t hash) const;
+
+  std::size_t size() const { return texts_.size(); }
+  const std::vector<std::string>& texts() const { return texts_; }
+  std::vector<std::string>& texts() { return texts_; }
+  const std::vector<std::uint32_t>& firstRows() const { return firstRows_; }
+
+  // Calls f(code, raw) for every text in code order.
+  template <typename F>
+  void forEachRaw(F&& f) const {
+    for (std::size_t at = 0; at < store_.size();) {
+      const std::uint64_t header = store_[at];
+      const std::size_t length = static_cast<std::size_t>(header >> 32);
+      f(static_cast<std::uint32_t>(header), std::string_view(reinterpret_cast<const char*>(&store_[at + 1]), length));
+      at += 1 + (length + 7) / 8;
+    }
   }
 
  private:
@@ -42,11 +66,9 @@ class TextInterner {
     std::uint32_t entry = 0;  // 1 + the entry's first word in store_; 0 = empty
   };
   // An entry: one word with the code (low half) and the raw length (high
-  // half), then the raw bytes padded to whole words.
-  static constexpr std::size_t kHeaderWords = 1;
-  const char* entryText(std::uint32_t entry) const {
-    return reinterpret_cast<const char*>(&store_[entry - 1 + kHeaderWords]);
-  }
+  // half), then the raw bytes padded to whole words with zeros.
+  const char* entryText(std::uint32_t entry) const { return reinterpret_cast<const char*>(&store_[entry]); }
+  bool entryHolds(std::uint32_t entry, std::string_view raw) const;
   std::uint32_t addEntry(std::string_view raw, std::uint32_t code);
   void grow() { resize(slotCount_ == 0 ? 1024 : slotCount_ * 2); }
   void resize(std::size_t slotCount);
@@ -55,8 +77,9 @@ class TextInterner {
 
   PageBuffer slotPages_;  // zeroed = empty slots; huge pages keep random probes cheap
   std::size_t slotCount_ = 0;
-  std::size_t used_ = 0;
   std::vector<std::uint64_t> store_;
+  std::vector<std::string> texts_;          // UTF-8, by code
+  std::vector<std::uint32_t> firstRows_;    // by code
 };
 
 }  // namespace tabulex::engine

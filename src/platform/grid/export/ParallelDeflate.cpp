@@ -12,14 +12,29 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ProcessorShare.h"
+
 namespace tabulex {
 
-ParallelDeflate::ParallelDeflate(int level, Sink sink)
+bool ParallelDeflate::available(Engine engine) {
+#if TABULEX_HAVE_ISAL
+  (void)engine;
+  return true;
+#else
+  return engine == Engine::Zlib;
+#endif
+}
+
+ParallelDeflate::Engine ParallelDeflate::fastest() { return available(Engine::Isal) ? Engine::Isal : Engine::Zlib; }
+
+ParallelDeflate::ParallelDeflate(int level, Sink sink, Engine engine)
     : level_(level),
       sink_(std::move(sink)),
+      engine_(available(engine) ? engine : Engine::Zlib),
       // The thread that produces the bytes works too: one piece per other
-      // processor plus one waiting keeps every processor busy.
-      maxInFlight_(std::max(2u, std::thread::hardware_concurrency())),
+      // processor plus one waiting keeps every processor busy (of the
+      // thread's share, when it has one).
+      maxInFlight_(static_cast<std::size_t>(ProcessorShare::processors())),
       crc_(crc32(0L, Z_NULL, 0)) {
   pending_.reserve(kPiece);
 }
@@ -48,7 +63,7 @@ void ParallelDeflate::submit(bool last) {
   std::string input;
   input.swap(pending_);
   pending_.reserve(kPiece);
-  inFlight_.push_back(std::async(std::launch::async, &ParallelDeflate::compress, std::move(input), level_, last));
+  inFlight_.push_back(std::async(std::launch::async, &ParallelDeflate::compress, engine_, std::move(input), level_, last));
 }
 
 void ParallelDeflate::takeOldest() {
@@ -61,11 +76,15 @@ void ParallelDeflate::takeOldest() {
   sink_(piece.data);
 }
 
+ParallelDeflate::Piece ParallelDeflate::compress(Engine engine, std::string input, int level, bool last) {
+  return engine == Engine::Isal ? compressIsal(std::move(input), level, last) : compressZlib(std::move(input), level, last);
+}
+
 #if TABULEX_HAVE_ISAL
 
 // ISA-L's deflate at its level 1 (any level asked above 0): on spreadsheet
 // XML five times as fast as zlib's level 1, and its output a little smaller.
-ParallelDeflate::Piece ParallelDeflate::compress(std::string input, int level, bool last) {
+ParallelDeflate::Piece ParallelDeflate::compressIsal(std::string input, int level, bool last) {
   Piece piece;
   piece.size = input.size();
   piece.crc = crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(input.data()), input.size());
@@ -95,12 +114,19 @@ ParallelDeflate::Piece ParallelDeflate::compress(std::string input, int level, b
     if (z->avail_out == 0) piece.data.resize(piece.data.size() * 2);
   }
   piece.data.resize(produced);
+  piece.data.shrink_to_fit();  // the piece may wait its turn: hold what it is, not what it might have been
   return piece;
 }
 
 #else
 
-ParallelDeflate::Piece ParallelDeflate::compress(std::string input, int level, bool last) {
+ParallelDeflate::Piece ParallelDeflate::compressIsal(std::string input, int level, bool last) {
+  return compressZlib(std::move(input), level, last);  // not built: available() says so
+}
+
+#endif
+
+ParallelDeflate::Piece ParallelDeflate::compressZlib(std::string input, int level, bool last) {
   Piece piece;
   piece.size = input.size();
   piece.crc = crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(input.data()), input.size());
@@ -125,9 +151,8 @@ ParallelDeflate::Piece ParallelDeflate::compress(std::string input, int level, b
   deflateEnd(&z);
   if (status == Z_STREAM_ERROR) throw std::runtime_error("error al comprimir");
   piece.data.resize(produced);
+  piece.data.shrink_to_fit();  // the piece may wait its turn: hold what it is, not what it might have been
   return piece;
 }
-
-#endif
 
 }  // namespace tabulex

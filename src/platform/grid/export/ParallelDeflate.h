@@ -16,11 +16,21 @@ namespace tabulex {
 // block, so the pieces laid end to end are one valid deflate stream; the CRC
 // of the whole is combined from the pieces'. Compressed pieces reach `sink`
 // in order, on the calling thread.
+//
+// Two compressors make the pieces: ISA-L's, where the build has it (five
+// times as fast as zlib on spreadsheet XML, and a little smaller), and zlib's,
+// always there (the only one in builds without ISA-L). Both write the same
+// kind of stream; the choice is made per object.
 class ParallelDeflate {
  public:
   using Sink = std::function<void(std::string_view)>;
+  enum class Engine { Isal, Zlib };
 
-  ParallelDeflate(int level, Sink sink);
+  static bool available(Engine engine);
+  // The fastest one built in.
+  static Engine fastest();
+
+  ParallelDeflate(int level, Sink sink, Engine engine = fastest());
   ~ParallelDeflate();  // waits for pieces still under way, discarding them
   ParallelDeflate(const ParallelDeflate&) = delete;
   ParallelDeflate& operator=(const ParallelDeflate&) = delete;
@@ -42,12 +52,15 @@ class ParallelDeflate {
     uLong crc = 0;
     std::size_t size = 0;
   };
-  static Piece compress(std::string input, int level, bool last);
+  static Piece compress(Engine engine, std::string input, int level, bool last);
+  static Piece compressZlib(std::string input, int level, bool last);
+  static Piece compressIsal(std::string input, int level, bool last);
   void submit(bool last);
   void takeOldest();
 
   int level_;
   Sink sink_;
+  Engine engine_;
   std::string pending_;
   std::deque<std::future<Piece>> inFlight_;
   std::size_t maxInFlight_;

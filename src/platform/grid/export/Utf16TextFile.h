@@ -25,6 +25,9 @@ class Utf16TextFile {
     buffer_.append(c);
     return *this;
   }
+  // Writes what is buffered, then `text` straight from where it is (where the
+  // machine's order is the file's): for text made in pieces of its own.
+  void writeUnbuffered(QStringView text) { writeLarge(text); }
   // Writes what is buffered and puts the file in place.
   void commit();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ExportWriter.h"
+#include "ParallelDeflate.h"
 #include "XlsxChart.h"
 
 namespace tabulex {
@@ -16,8 +17,10 @@ namespace tabulex {
 // it nothing is left behind. Errors throw FileCreationError naming `path`.
 class XlsxWorkbook {
  public:
-  // `large` writes ZIP64, for grids that may pass 4 GB of XML.
-  explicit XlsxWorkbook(const QString& path, bool large = false);
+  // `large` writes ZIP64, for grids that may pass 4 GB of XML; `engine`
+  // compresses the parts (the fastest one built in unless a test says).
+  explicit XlsxWorkbook(const QString& path, bool large = false,
+                        ParallelDeflate::Engine engine = ParallelDeflate::fastest());
   ~XlsxWorkbook();
   XlsxWorkbook(const XlsxWorkbook&) = delete;
   XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;

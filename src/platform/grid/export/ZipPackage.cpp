@@ -39,7 +39,8 @@ voidpf ZCALLBACK openUtf8(voidpf, const void* name, int) { return filecalls::ope
 
 }  // namespace
 
-ZipPackage::ZipPackage(const QString& filePath, const QString& reportedPath) : reported_(reportedPath) {
+ZipPackage::ZipPackage(const QString& filePath, const QString& reportedPath, ParallelDeflate::Engine engine)
+    : reported_(reportedPath), engine_(engine) {
   errno = 0;
   zlib_filefunc64_def files{};
   fill_fopen64_filefunc(&files);
@@ -68,7 +69,7 @@ void ZipPackage::beginEntry(const char* name, bool large) {
   check(zipOpenNewFileInZip2_64(zip_, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel, 1,
                                 large ? 1 : 0));
   entryOpen_ = true;
-  deflate_ = std::make_unique<ParallelDeflate>(kLevel, [this](std::string_view bytes) { writeRaw(bytes); });
+  deflate_ = std::make_unique<ParallelDeflate>(kLevel, [this](std::string_view bytes) { writeRaw(bytes); }, engine_);
 }
 
 void ZipPackage::write(std::string_view bytes) {

@@ -14,7 +14,9 @@ namespace tabulex {
 // may differ from the temporary file being written).
 class ZipPackage {
  public:
-  ZipPackage(const QString& filePath, const QString& reportedPath);
+  // `engine`: the compressor of every entry.
+  ZipPackage(const QString& filePath, const QString& reportedPath,
+             ParallelDeflate::Engine engine = ParallelDeflate::fastest());
   ~ZipPackage();  // closes an unfinished archive as it stands; the caller discards it
   ZipPackage(const ZipPackage&) = delete;
   ZipPackage& operator=(const ZipPackage&) = delete;
@@ -32,6 +34,7 @@ class ZipPackage {
   void* zip_ = nullptr;
   QString reported_;
   bool entryOpen_ = false;
+  ParallelDeflate::Engine engine_;
   std::unique_ptr<ParallelDeflate> deflate_;
 };
 
