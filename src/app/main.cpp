@@ -9,7 +9,6 @@
 #include "PasswordSetting.h"
 #include "SpanishInterface.h"
 #include "TFFiltro.h"
-#include "RegexJitSetting.h"
 
 int main(int argc, char** argv) {
   // A save past the file-size limit fails with its message (EFBIG) instead of
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
 #ifdef SIGXFSZ  // Linux only
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
-  tabulex::turnOffRegexJitWhereThreadsEndBadly();
   tabulex::Application app(argc, argv);
   // The date separator comes from the user's regional settings, read before
   // the Spanish default locale replaces Qt's notion of them.

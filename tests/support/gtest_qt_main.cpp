@@ -4,11 +4,9 @@
 #include <QApplication>
 
 #include "InterfaceFont.h"
-#include "RegexJitSetting.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  tabulex::turnOffRegexJitWhereThreadsEndBadly();
   QApplication app(argc, argv);
   tabulex::loadInterfaceFont();  // the windows under test look as they do in the program
   ::testing::InitGoogleTest(&argc, argv);

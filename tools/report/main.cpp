@@ -10,7 +10,6 @@
 #include "PasswordSetting.h"
 #include "ReportApplication.h"
 #include "ReportRunner.h"
-#include "RegexJitSetting.h"
 
 int main(int argc, char** argv) {
   // A write past the file-size limit fails with its reason (EFBIG) instead of
@@ -18,7 +17,6 @@ int main(int argc, char** argv) {
 #ifdef SIGXFSZ  // Linux only
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
-  tabulex::turnOffRegexJitWhereThreadsEndBadly();
   tabulex::InterruptCleanup::install();
   const std::unique_ptr<QCoreApplication> application = tabulex::report::createReportApplication(argc, argv);
   QCoreApplication& app = *application;

@@ -1,7 +1,8 @@
 #include "InterruptsHeld.h"
 
 #ifdef _WIN32
-#include <shared_mutex>
+#include <condition_variable>
+#include <mutex>
 #else
 #include <pthread.h>
 
@@ -13,25 +14,38 @@ namespace tabulex {
 #ifdef _WIN32
 
 namespace {
-// Shared by the holders, as the hold counter is on Linux: holders on other threads never wait for
-// each other (one that did could wait for a lock the other holds: two campuses at once hung so),
-// only the handler waits for all of them.
-std::shared_mutex& holding() {
-  static std::shared_mutex mutex;
-  return mutex;
-}
-// A holder may hold again on the same thread: only the outermost takes the lock. Trivially
-// destructible, so MinGW's thread-local storage has nothing to run as the thread ends.
-thread_local int depth = 0;
+// Holds on several threads at once, as on Linux: one exclusive lock here let
+// a thread holding it wait for a lock that another thread held while waiting
+// for this one (a campus putting its files in place against the report's
+// summary), and the run stood still. Only the handler excludes the others.
+std::mutex holdMutex;
+std::condition_variable holdsChanged;
+int holders = 0;
+bool ending = false;
+// A holder may hold again on its own thread, even while the handler waits.
+thread_local int heldHere = 0;
 }  // namespace
 
 InterruptsHeld::InterruptsHeld() {
-  if (depth++ == 0) holding().lock_shared();
+  if (heldHere++ > 0) return;
+  std::unique_lock<std::mutex> lock(holdMutex);
+  // An interruption is ending the process: this step never begins.
+  holdsChanged.wait(lock, [] { return !ending; });
+  ++holders;
 }
+
 InterruptsHeld::~InterruptsHeld() {
-  if (--depth == 0) holding().unlock_shared();
+  if (--heldHere > 0) return;
+  const std::lock_guard<std::mutex> lock(holdMutex);
+  --holders;
+  holdsChanged.notify_all();
 }
-void InterruptsHeld::holdForGood() { holding().lock(); }
+
+void InterruptsHeld::holdForGood() {
+  std::unique_lock<std::mutex> lock(holdMutex);
+  ending = true;
+  holdsChanged.wait(lock, [] { return holders == 0; });
+}
 
 #else
 
