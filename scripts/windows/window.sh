@@ -5,6 +5,8 @@
 # with xlrd. Sourced by scripts/windows.sh; needs compare_outputs' demo database.
 SCREENS=$WIN_BUILD/screens
 XPID=""; WMPID=""
+# A point of the filter window's bottom strip (client coordinates): a click there changes nothing.
+ABOUT_CLICK_X=100; ABOUT_CLICK_Y=573
 
 start_screen() {
   local n
@@ -73,6 +75,16 @@ drive_window_program() {
   filtro=$(wait_window '^Filtro$' 120) || return 1
   sleep 2
   shot 01-inicio
+
+  # The About box: the window given the focus (a click on its bottom strip), then F1.
+  xdotool windowactivate --sync "$filtro" 2>/dev/null || true
+  click "$filtro" "$ABOUT_CLICK_X" "$ABOUT_CLICK_Y"
+  xdotool key F1
+  wait_window '^Tabulex$' 30 >/dev/null || { log "  F1 en \"Filtro\" no abrió \"Acerca de\""; return 1; }
+  sleep 1
+  shot 01b-acerca-de
+  xdotool key Return
+  sleep 1
 
   # "..." opens the file dialog; its name box has the focus.
   click "$filtro" 85 32
