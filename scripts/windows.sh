@@ -217,6 +217,9 @@ run_windows_tests() {
   export WINEPATH="Z:${QT_PREFIX//\//\\}\\bin"
   export QT_PLUGIN_PATH="Z:${QT_PREFIX//\//\\}\\plugins"
   local log_file=$WIN_BUILD/ctest-wine.log status=0 t0=$SECONDS
+  # One Wine server for the whole run, kept 30 s past its last program: a test that started while
+  # the server of the one before was shutting down failed at once, without a word.
+  if [ -f "$WINEPREFIX_DIR/system.reg" ]; then WINEPREFIX=$WINEPREFIX_DIR wineserver -p30 || true; fi
   # -V: the output of every test, so that the cases can be counted.
   (cd "$WIN_BUILD" && ctest -j"$JOBS" --timeout 600 -V) >"$log_file" 2>&1 || status=$?
   unset WINEPATH QT_PLUGIN_PATH

@@ -3,6 +3,7 @@
 // allocation-table sectors that the header indexes by itself.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
@@ -73,7 +74,7 @@ TEST(CompoundFileTest, AFileThatCannotBeWrittenIsNamedInTheError) {
     OleStream stream(-1, path, "Workbook", path);
     FAIL() << "opened";
   } catch (const FileCreationError& e) {
-    EXPECT_NE(QString::fromUtf8(e.what()).indexOf(path), -1) << e.what();
+    EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QDir::toNativeSeparators(path)), -1) << e.what();
   }
 }
 

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
@@ -122,7 +123,9 @@ TEST_F(GridExportTest, AFileThatCannotBeCreatedNamesTheFullPathAndTheReasonAndLe
   const Case cases[] = {
       {QStringLiteral("falta/datos.xls"), "No existe el archivo o el directorio"},
       {QStringLiteral("carpeta.txt"), "Es un directorio"},  // a folder where the file should go
+#ifndef _WIN32  // Windows' answer to a name past the limit depends on the file system
       {QString(300, QLatin1Char('n')), "Nombre de archivo demasiado largo"},
+#endif
   };
   const char* const types[] = {"html", "xml", "xls", "txt", "xlsx"};
   for (const Case& c : cases) {
@@ -135,7 +138,7 @@ TEST_F(GridExportTest, AFileThatCannotBeCreatedNamesTheFullPathAndTheReasonAndLe
       } catch (const std::exception& e) {
         EXPECT_NE(dynamic_cast<const FileCreationError*>(&e), nullptr);
         EXPECT_EQ(QString::fromUtf8(e.what()),
-                  QStringLiteral("No se puede crear el archivo %1: %2").arg(target, QString::fromUtf8(c.reason)));
+                  QStringLiteral("No se puede crear el archivo %1: %2").arg(QDir::toNativeSeparators(target), QString::fromUtf8(c.reason)));
       }
       EXPECT_EQ(filesIn(dir.path()), QStringList()) << type;
       QDir().rmdir(target);
@@ -204,7 +207,7 @@ TEST_F(GridExportTest, ARelativeNameIsReportedWithItsFullPath) {
     exportGridToFile(QStringLiteral("falta/x"), &content, true, true, false, {}, {}, {}, QStringLiteral("txt"));
     ADD_FAILURE() << "no error";
   } catch (const FileCreationError& e) {
-    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QDir(dir.path()).filePath(QStringLiteral("falta/x.txt"))))
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("falta/x.txt")))))
         << e.what();
   }
   QDir::setCurrent(before);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <QDir>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -125,7 +126,7 @@ TEST_F(WholeOrNone, ABatchThatFailsHalfwayLeavesTheEarlierFilesUntouched) {
       batch.commit();
       ADD_FAILURE() << "no error";
     } catch (const FileCreationError& e) {
-      EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("No se puede crear el archivo %1: Es un directorio").arg(blocked));
+      EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("No se puede crear el archivo %1: Es un directorio").arg(QDir::toNativeSeparators(blocked)));
     }
     EXPECT_EQ(snapshotOf(dir.path()), before);
     QDir().rmdir(blocked);
@@ -146,7 +147,14 @@ TEST_F(WholeOrNone, ABatchThatCannotPutAFileInPlaceGivesTheEarlierFilesBack) {
     batch.commit();
     ADD_FAILURE() << "no error";
   } catch (const FileCreationError& e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("No se puede crear el archivo %1: Es un directorio").arg(late));
+    // Windows refuses to replace a folder by a file as a matter of access.
+#ifdef _WIN32
+    const QString reason = QStringLiteral("Permiso denegado");
+#else
+    const QString reason = QStringLiteral("Es un directorio");
+#endif
+    EXPECT_EQ(QString::fromUtf8(e.what()),
+              QStringLiteral("No se puede crear el archivo %1: %2").arg(QDir::toNativeSeparators(late), reason));
   }
   // Everything as it was; "b.txt" did not exist and does not now.
   ASSERT_TRUE(QDir().rmdir(late));
