@@ -57,8 +57,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see it: Qt's own Spanish catalogue (qtbase_es.qm),
-# without which the standard buttons of the dialogs speak English. Merged with the shlibdeps list.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+# without which the standard buttons of the dialogs speak English; and DejaVu Sans, the charts'
+# typeface (book and bold in -core, oblique in -extra). Merged with the shlibdeps list.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
 # Wine's Tahoma, the interface's own font, used where the system has no Tahoma of its own.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_LICENSE "GPL-3+")

@@ -7,7 +7,7 @@ PKGS=(
   pxlib-dev libminizip-dev zlib1g-dev libisal-dev
   libgtest-dev googletest
   python3 python3-openpyxl python3-xlrd poppler-utils libxml2-utils xsltproc librsvg2-bin
-  xvfb xauth fonts-dejavu-core fonts-wine
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-wine
   g++-mingw-w64-x86-64-posix wine64
   sqlite3
 )

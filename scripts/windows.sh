@@ -227,11 +227,23 @@ stage_programs() {
   cp "$QT_PREFIX/plugins/styles/qwindowsvistastyle.dll" "$STAGE/styles/"
   cp /usr/share/qt6/translations/qtbase_es.qm "$STAGE/translations/"
   cp LICENSE "$STAGE/LICENSE.txt"
+  stage_chart_font "$STAGE/fonts"
   cp packaging/windows/tabulex.ico "$STAGE/tabulex.ico"
   deploy_dlls "$STAGE" "$QT_PREFIX/bin" \
     "$(dirname "$($TRIPLE-g++-posix -print-file-name=libstdc++-6.dll)")" \
     "$(dirname "$($TRIPLE-g++-posix -print-file-name=libwinpthread-1.dll)")"
   ( cd "$STAGE" && find . -type f | sort | sed 's|^\./|    |' )
+}
+
+# The charts' typeface (ChartFont): Windows has no DejaVu Sans, so Debian's files travel in the
+# program's fonts/ folder with their licence.
+CHART_FONT_DIR=/usr/share/fonts/truetype/dejavu
+CHART_FONT_FILES=(DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf)
+stage_chart_font() {
+  mkdir -p "$1"
+  local f
+  for f in "${CHART_FONT_FILES[@]}"; do cp "$CHART_FONT_DIR/$f" "$1/"; done
+  cp /usr/share/doc/fonts-dejavu-core/copyright "$1/LICENSE-DejaVu.txt"
 }
 
 # package: dist/Tabulex-VERSION-win64.zip and dist/Tabulex-VERSION-setup.exe from the staged folder.

@@ -2,7 +2,7 @@
 # ones give the same bytes: the demo database each writes, tabulex-sql's output, messages and
 # status for every statement of the engine's cases (over the cases' own tables and over the demo
 # database; messages compared without Windows' carriage returns), and tabulex-report's files of
-# every type (time stamps inside the XLSX aside).
+# every type (time stamps inside the XLSX aside), its charts' SVG and PNG files included.
 # Differences are listed and stop the script. Sourced by scripts/windows.sh.
 SAME=$WIN_BUILD/same
 run_win() { TABULEX_WINE_BARE=1 "$ROOT/scripts/wine-run.sh" "$WINEPREFIX_DIR" "$@"; }
@@ -102,8 +102,7 @@ compare_report() {
     run_win "$STAGE/tabulex-report.exe" "${common[@]}" --tipo $type \
       --salida "$SAME/report/windows/$type" >"$SAME/report-windows-$type.log" 2>&1 || true
     for side in linux windows; do normalise_xlsx "$SAME/report/$side/$type"; done
-    # The tables must match byte for byte; the charts are drawn with each system's fonts, so
-    # their differences are reported with the font families the SVG files name.
+    # The tables must match byte for byte; the charts are compared after (compare_charts).
     if [ -n "$(ls -A "$SAME/report/linux/$type" 2>/dev/null)" ] &&
        diff -r -x '*-Grafica-*' "$SAME/report/linux/$type" "$SAME/report/windows/$type" >"$SAME/report-$type.diff"; then
       ok=$((ok + 1))
@@ -112,15 +111,34 @@ compare_report() {
       log "  tabulex-report --tipo $type: difieren ($SAME/report-$type.diff)"
     fi
   done
-  local charts differing
-  charts=$(find "$SAME/report/linux" -name '*-Grafica-*' | wc -l)
-  differing=$(diff -rq "$SAME/report/linux" "$SAME/report/windows" | grep -c -- '-Grafica-' || true)
-  if [ "$differing" -gt 0 ]; then
-    log "  aviso: $differing de $charts gráficas difieren; tipos de letra: Linux $(fonts_named "$SAME/report/linux"), Windows $(fonts_named "$SAME/report/windows")"
-  else
-    log "  gráficas: $charts iguales"
-  fi
+  compare_charts || ok=$((ok - 1))
   [ $ok -eq $all ]
+}
+
+# The charts are drawn in the same shipped font, unhinted (ChartFont), on the same FreeType
+# version (Qt's own on Windows, Debian's on Linux): the SVG and PNG files must be the same bytes.
+# A differing PNG is reported with its count of differing pixels (ImageMagick).
+compare_charts() {
+  local linux=$SAME/report/linux windows=$SAME/report/windows f rel w n=0 bad=0
+  while IFS= read -r f; do
+    rel=${f#"$linux"/}
+    w=$windows/$rel
+    n=$((n + 1))
+    if [ ! -f "$w" ]; then
+      log "  gráfica que Windows no escribió: $rel"; bad=$((bad + 1))
+    elif ! cmp -s "$f" "$w"; then
+      bad=$((bad + 1))
+      case $f in
+        *.png) log "  gráfica distinta: $rel ($(compare -metric AE "$f" "$w" null: 2>&1 >/dev/null || true) de $(identify -format '%[fx:w*h]' "$f") píxeles)" ;;
+        *) log "  gráfica distinta: $rel" ;;
+      esac
+    fi
+  done < <(find "$linux" -name '*-Grafica-*' -type f | sort)
+  if [ $bad -gt 0 ] || [ $n -eq 0 ]; then
+    log "  gráficas: $bad distintas de $n; tipos de letra: Linux $(fonts_named "$linux"), Windows $(fonts_named "$windows")"
+    return 1
+  fi
+  log "  gráficas: $n archivos (SVG y PNG) iguales byte a byte"
 }
 
 fonts_named() {

@@ -5,12 +5,12 @@
 namespace tabulex::report {
 
 CampusWorkers::~CampusWorkers() {
-  for (auto& [index, thread] : threads_) thread.join();
+  for (auto& [index, thread] : threads_) thread->wait();
 }
 
 void CampusWorkers::start(int index, std::function<CampusResult()> job) {
   ++running_;
-  threads_.emplace(index, std::thread([this, index, job = std::move(job)] {
+  auto thread = std::unique_ptr<QThread>(QThread::create([this, index, job = std::move(job)] {
     CampusResult result;
     try {
       result = job();
@@ -21,6 +21,8 @@ void CampusWorkers::start(int index, std::function<CampusResult()> job) {
     done_.emplace_back(index, std::move(result));
     ended_.notify_one();
   }));
+  thread->start();
+  threads_.emplace(index, std::move(thread));
 }
 
 std::pair<int, CampusResult> CampusWorkers::next() {
@@ -30,7 +32,7 @@ std::pair<int, CampusResult> CampusWorkers::next() {
   done_.pop_front();
   lock.unlock();
   const auto thread = threads_.find(result.first);
-  thread->second.join();
+  thread->second->wait();
   threads_.erase(thread);
   --running_;
   return result;

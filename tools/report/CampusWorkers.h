@@ -3,9 +3,11 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
+
+#include <QThread>
 
 #include "CampusReport.h"
 
@@ -13,7 +15,10 @@ namespace tabulex::report {
 
 // Campus reports run side by side, each on a thread of its own; the
 // thread that starts them collects the results as they end, in the order
-// they end.
+// they end. The threads are Qt's own: a campus draws its charts there, and
+// Qt's per-thread font caches must be torn down by the thread that made them
+// (on Windows, Qt ends the caches of a thread it did not start from another
+// thread, which breaks FreeType's per-thread faces).
 class CampusWorkers {
  public:
   CampusWorkers() = default;
@@ -33,7 +38,7 @@ class CampusWorkers {
   std::mutex mutex_;
   std::condition_variable ended_;
   std::deque<std::pair<int, CampusResult>> done_;
-  std::map<int, std::thread> threads_;
+  std::map<int, std::unique_ptr<QThread>> threads_;
   int running_ = 0;
 };
 

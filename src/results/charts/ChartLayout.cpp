@@ -1,9 +1,9 @@
 #include "ChartLayout.h"
 
+#include "ChartFont.h"
+
 #include <QFont>
-#include <QFontInfo>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -36,13 +36,7 @@ struct Style {
   bool bold = false;
   bool italic = false;
 
-  QFont font() const {
-    QFont f(family);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-  }
+  QFont font() const { return ChartFont::font(family, pixelSize, bold, italic); }
 };
 
 class Measure {
@@ -159,9 +153,7 @@ ChartScene ChartLayout::build(const ChartModel& m, const QString& printTitle, co
   ChartScene scene;
   scene.size = size;
   Builder add(scene);
-  // The family the application's font resolves to ("DejaVu Sans", "Tahoma"), not
-  // an alias such as "Sans Serif" that an SVG reader would not know.
-  const QString family = familyIn.isEmpty() ? QFontInfo(QGuiApplication::font()).family() : familyIn;
+  const QString family = familyIn.isEmpty() ? ChartFont::resolvedFamily() : familyIn;
   const Measure label(Style{family, 12});
   const Measure labelBold(Style{family, 12, true});
   const Measure titleName(Style{family, 15, true});

@@ -29,7 +29,7 @@ class ChartLayout {
   // A round step that gives about five ticks up to `max`.
   static double niceStep(double max);
 
-  // `family` empty: the application's font.
+  // `family` empty: the charts' own (ChartFont).
   static ChartScene build(const ChartModel& model, const QString& printTitle, const QSizeF& size,
                           const QLocale& locale = QLocale(), const QString& family = QString());
 

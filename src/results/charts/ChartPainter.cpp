@@ -1,5 +1,7 @@
 #include "ChartPainter.h"
 
+#include "ChartFont.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -35,10 +37,7 @@ void hatch(QPainter& painter, const ChartItem& item) {
 }
 
 void text(QPainter& painter, const ChartItem& item) {
-  QFont font(item.family);
-  font.setPixelSize(static_cast<int>(std::lround(item.pixelSize)));
-  font.setBold(item.bold);
-  font.setItalic(item.italic);
+  const QFont font = ChartFont::font(item.family, static_cast<int>(std::lround(item.pixelSize)), item.bold, item.italic);
   painter.setFont(font);
   painter.setPen(item.color);
   const double width = QFontMetricsF(font).horizontalAdvance(item.text);

@@ -16,7 +16,7 @@ namespace tabulex {
 // A chart as a picture, drawn afresh at the size it is asked for: on a
 // painter (a printed page), as an image, or as PNG, SVG and PDF bytes. No
 // window is needed, only the application object (texts are measured with
-// the application's fonts).
+// the charts' own typeface, ChartFont).
 class ChartPicture {
  public:
   // Width of the picture's own coordinates: texts keep one size relative to
