@@ -10,6 +10,11 @@
 //
 // The generated source database is kept in CARPETA (default
 // /tmp/tabulex-report-bench) and reused when it was made with the same sizes.
+//
+// Where a campus's memory goes: Debian's heaptrack over one run, its peak
+// broken down by call stack (not a project dependency):
+//   heaptrack -o /tmp/rep tabulex-report --origen CARPETA/origen --todos ...
+//   heaptrack_print -f /tmp/rep.zst --flamegraph-cost-type peak -F peak.txt
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>

@@ -95,4 +95,38 @@ TEST(EngineResult, StatementsReadingMoreFieldsOfACachedTableSeeThemAll) {
   EXPECT_EQ(column(*keys, 0), (std::vector<std::string>{"a", "b", "c"})) << "earlier results unchanged";
 }
 
+// A result holds the columns it shows, not their tables: once the engine
+// forgets its cache, a table's other columns (here Dos.Clave, only a join
+// key) are freed, while the result still reads its own; a statement after
+// that reads the tables again.
+TEST(EngineResult, AfterTheCacheIsDroppedAResultKeepsOnlyTheColumnsItShows) {
+  enginetest::TempFolder dir;
+  fs::create_directories(dir.path() / "sub");
+  writeKeys(dir.path() / "Uno.DB", {{"b", 1}, {"a", 2}, {"c", 3}});
+  writeKeys(dir.path() / "sub" / "Dos.DB", {{"a", 10}, {"b", 20}});
+  const engine::Engine engine;
+  const std::string folder = dir.path().string() + "/";
+  const auto result = engine.execute(folder, kJoin, {});
+  std::weak_ptr<const engine::Table> dos;
+  std::weak_ptr<const engine::Column> dosClave, dosValor;
+  {
+    const auto table = engine.catalog().describe(folder, "sub\\Dos", {});
+    ASSERT_TRUE(table->columns.loaded(0) && table->columns.loaded(1));
+    dos = table;
+    dosClave = table->columns.shared(0);
+    dosValor = table->columns.shared(1);
+  }
+  ASSERT_FALSE(dos.expired()) << "the catalog keeps what it read";
+
+  engine.dropCachedTables();
+  EXPECT_EQ(engine.catalog().cachedTables(), 0u);
+  EXPECT_TRUE(dos.expired());
+  EXPECT_TRUE(dosClave.expired()) << "a join key the result does not show";
+  EXPECT_FALSE(dosValor.expired()) << "a column the result shows";
+  EXPECT_EQ(column(*result, 0), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(column(*result, 1), (std::vector<std::string>{"10", "20", ""}));
+  EXPECT_EQ(column(*result, 2), (std::vector<std::string>{"20", "40", ""}));
+  EXPECT_EQ(column(*engine.execute(folder, kJoin, {}), 1), (std::vector<std::string>{"10", "20", ""}));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ClipboardText.h"
 #include "GridExport.h"
 #include "RowRanges.h"
+#include "TextWriter.h"
 
 namespace tabulex::testing {
 namespace {
@@ -62,6 +63,34 @@ TEST_F(TextExportTest, BeginAndEndStringsSurroundEveryCell) {
   content.columns.resize(3);
   save(content, QStringLiteral(";"), QStringLiteral("["), QStringLiteral("]"));
   EXPECT_EQ(decodeUtf16File(file), QStringLiteral("[Nombre];[Curso];[Edad]\r\n[Bruno <b>&</b>];[Soldadura];[45]\r\n[];[];[]\r\n"));
+}
+
+// Whether a cell is quoted does not depend on its length or on where in it
+// the character that needs quotes stands: every length up to a few
+// multiples of eight, such a character first, in the middle, last or
+// nowhere, with each separator a user can choose.
+TEST_F(TextExportTest, CellsAreQuotedWhateverTheirLengthAndWhereTheCharacterStands) {
+  for (const QString separator : {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("\t")}) {
+    SCOPED_TRACE(separator.toStdString());
+    std::vector<QVariantList> rows;
+    QString expected = QStringLiteral("Texto%1N\r\n").arg(separator);
+    int n = 0;
+    for (int length = 1; length <= 26; ++length) {
+      for (const QChar special : {QChar(u','), QChar(u'"'), QChar(u'\n'), QChar(u'\r'), separator.front(), QChar(u'x')}) {
+        for (const int at : {0, length / 2, length - 1}) {
+          QString text(length, QChar(u'a' + length % 26));
+          text[at] = special;
+          rows.push_back({text, n});
+          expected += TextWriter::field(text, separator) + separator + QString::number(n++) + QStringLiteral("\r\n");
+        }
+      }
+    }
+    expected += separator + QStringLiteral("\r\n");
+    TableDataset cases({{QStringLiteral("Texto"), FieldType::Text, 30}, {QStringLiteral("N"), FieldType::Integer, 0}},
+                       std::move(rows));
+    save(allRowsOf(cases), separator);
+    EXPECT_EQ(decodeUtf16File(file), expected);
+  }
 }
 
 // A grid large enough to be formatted in several row ranges and batches on

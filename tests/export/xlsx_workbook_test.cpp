@@ -6,6 +6,8 @@
 #include "ExportTestSupport.h"
 #include "FileCreationError.h"
 #include "GridExport.h"
+#include "ProcessorShare.h"
+#include "RowRanges.h"
 #include "XlsxWorkbook.h"
 #include "ZipPackage.h"
 
@@ -429,6 +431,60 @@ print(json.dumps({'sequential': numbers == list(range(1, len(numbers) + 1)), 'ro
   EXPECT_TRUE(got[QStringLiteral("sequential")].toBool());
   EXPECT_EQ(got[QStringLiteral("rows")].toInt(), n + 3);  // title, header, rows, footer
   EXPECT_EQ(got[QStringLiteral("bad")].toArray(), QJsonArray());
+}
+
+// A thread kept to one processor (a campus written beside another) makes its
+// rows in one range and keeps one compression piece in flight, yet writes the
+// same package: every entry's stored (compressed) bytes equal those written
+// on every processor, over a sheet several pieces long.
+TEST_F(XlsxWorkbookTest, OneProcessorsShareWritesTheSameBytes) {
+  std::vector<QVariantList> rows;
+  const int n = 40000;
+  for (int r = 0; r < n; ++r)
+    rows.push_back({QStringLiteral("alumno %1 <%2>").arg(r).arg(r % 97), qint64(r) * 7919 % 100003,
+                    QDate(2015, 1, 1).addDays(r % 700)});
+  TableDataset big({{QStringLiteral("Nombre"), FieldType::Text, 30}, {QStringLiteral("Numero"), FieldType::Integer, 0},
+                    {QStringLiteral("Alta"), FieldType::Date, 0}},
+                   std::move(rows));
+  const auto write = [&](const QString& file) {
+    XlsxWorkbook book(file, true);
+    ExportOptions options;
+    options.nativeFormat = true;
+    options.title = QStringLiteral("Título");
+    book.addSheet(QStringLiteral("Alumnos"), allRowsOf(big), options);
+    book.commit();
+  };
+  const QString all = path(QStringLiteral("todos.xlsx"));
+  const QString one = path(QStringLiteral("uno.xlsx"));
+  write(all);
+  {
+    const ProcessorShare share(1);
+    EXPECT_EQ(RowRanges(n, 1000).parts(), 1);
+    write(one);
+  }
+  EXPECT_EQ(RowRanges(n, 1000).parts(), std::min(ProcessorShare::machine(), n / 1000)) << "the share ends with its scope";
+  const QJsonValue got = python(QStringLiteral(R"PY(
+import hashlib, json, struct, sys, zipfile
+def entries(name):
+    z = zipfile.ZipFile(name)
+    assert z.testzip() is None
+    out = {}
+    with open(name, 'rb') as f:
+        for i in z.infolist():
+            f.seek(i.header_offset)
+            head = f.read(30)
+            skip = struct.unpack('<HH', head[26:30])
+            f.seek(i.header_offset + 30 + skip[0] + skip[1])
+            out[i.filename] = [i.compress_type, i.CRC, hashlib.sha256(f.read(i.compress_size)).hexdigest()]
+    return out, z.getinfo('xl/worksheets/sheet1.xml').file_size
+a, size = entries(sys.argv[1])
+b, _ = entries(sys.argv[2])
+print(json.dumps({'same': a == b, 'names': sorted(a) == sorted(b), 'sheet': size}))
+)PY"),
+                                {all, one});
+  EXPECT_TRUE(got[QStringLiteral("names")].toBool());
+  EXPECT_TRUE(got[QStringLiteral("same")].toBool());
+  EXPECT_GT(got[QStringLiteral("sheet")].toDouble(), 2.0 * ParallelDeflate::kPiece) << "several pieces long";
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST(OrderedPipeline, EveryPieceArrivesOnceInOrderWhateverTheWorkers) {
 }
 
 // A piece that cannot be made, or one that cannot be written (a full disk),
-// ends the run with that error; nothing after it is handed over.
+// ends the run with that error; nothing from it on is handed over. (Pieces
+// before one that cannot be made may be left too: the run is lost anyway.)
 TEST(OrderedPipeline, AFailureStopsTheRunAndReachesTheCaller) {
   struct Case {
     const char* where;
@@ -62,6 +63,7 @@ TEST(OrderedPipeline, AFailureStopsTheRunAndReachesTheCaller) {
           },
           [&](int piece, const std::string& buffer) {
             if (!inProduce && piece == c.failingPiece) throw std::runtime_error("disco lleno");
+            EXPECT_EQ(piece, consumed);
             EXPECT_EQ(buffer, contentOf(piece));
             ++consumed;
           });
@@ -69,6 +71,9 @@ TEST(OrderedPipeline, AFailureStopsTheRunAndReachesTheCaller) {
     } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), inProduce ? "sin memoria" : "disco lleno");
     }
-    EXPECT_EQ(consumed, c.failingPiece);
+    if (inProduce)
+      EXPECT_LE(consumed, c.failingPiece);
+    else
+      EXPECT_EQ(consumed, c.failingPiece);
   }
 }

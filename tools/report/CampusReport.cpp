@@ -5,6 +5,7 @@
 
 #include "FileBatch.h"
 #include "FilterText.h"
+#include "FreeMemory.h"
 #include "InterruptsHeld.h"
 #include "MemTable.h"
 #include "Query.h"
@@ -59,6 +60,8 @@ CampusResult CampusReport::runOrThrow(const QString& plantel, const QStringList&
   query.setSql(lines);
   progress.phase(QStringLiteral("consulta"));
   query.Open();
+  session.dropCachedTables();
+  returnFreeMemory();
   for (const std::string& note : query.result()->notes) progress.warning(QString::fromStdString(note));
   result.records = query.RecordCount();
 
@@ -67,6 +70,7 @@ CampusResult CampusReport::runOrThrow(const QString& plantel, const QStringList&
   WorkSheetEdadEscolaridad sheet;
   SummaryRun(tables, sheet).Resumir(query, &progress);
 
+  returnFreeMemory();
   progress.phase(QStringLiteral("escritura"));
   const std::unique_ptr<MemTable> code = codeTable(lines);
   std::vector<NamedGrid> grids;

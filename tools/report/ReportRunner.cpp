@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -12,9 +13,11 @@
 #include "CodePageSetting.h"
 #include "CampusWorkers.h"
 #include "FilterText.h"
+#include "FreeMemory.h"
 #include "InstituteOutput.h"
 #include "InterruptCleanup.h"
 #include "InterruptSummary.h"
+#include "ProcessorShare.h"
 #include "Query.h"
 #include "QueryField.h"
 #include "ReportOptions.h"
@@ -134,6 +137,7 @@ int ReportRunner::run(const QStringList& args) {
     ++written;
     if (institute) institute->totals().add(*result.tables);
   };
+  const int share = ProcessorShare::machine() / std::max(1, std::min(options.hilos, count));
   {
     CampusWorkers workers;
     while (taken < count) {
@@ -151,10 +155,14 @@ int ReportRunner::run(const QStringList& args) {
         }
         fileOwners.insert(fileName, key);
         summary.started(key);
-        workers.start(index, [&campus, &summary, &sqlLines, key, keep = institute != nullptr] {
+        workers.start(index, [&campus, &summary, &sqlLines, key, share, keep = institute != nullptr] {
+          // Campuses side by side split the processors: each writes its
+          // files on its part, and holds only that part's pieces in flight.
+          const ProcessorShare processors(share);
           CampusResult result =
               campus.run(key, sqlLines, keep, [&summary](const QString& plantel) { summary.written(plantel); });
           if (!result.ok) summary.ended(key);
+          returnFreeMemory();
           return result;
         });
       }

@@ -17,4 +17,6 @@ ReportSession::ReportSession(const ReportEnvironment& environment) : session_(st
 
 ReportSession::~ReportSession() = default;
 
+void ReportSession::dropCachedTables() { session_->engine().dropCachedTables(); }
+
 }  // namespace tabulex::report

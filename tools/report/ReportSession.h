@@ -28,6 +28,11 @@ class ReportSession {
 
   static QString name();  // "MiSesion"
 
+  // The campus's one statement has run: the tables' columns that its result
+  // does not show (join keys, filtered fields) and the join key maps go now,
+  // not when the campus's files are written.
+  void dropCachedTables();
+
  private:
   std::unique_ptr<data::Session> session_;
 };

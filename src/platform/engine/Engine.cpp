@@ -25,4 +25,9 @@ std::shared_ptr<const ResultSet> Engine::execute(const std::string& folder, cons
   }
 }
 
+void Engine::dropCachedTables() const {
+  keyMaps_->clear();
+  catalog_->clear();
+}
+
 }  // namespace tabulex::engine

@@ -23,6 +23,11 @@ class Engine {
 
   Catalog& catalog() const { return *catalog_; }
 
+  // Forgets the tables read so far and the join key maps kept over them.
+  // Results already returned keep only the columns they show: a caller done
+  // with statements frees the rest now rather than when the engine ends.
+  void dropCachedTables() const;
+
  private:
   std::shared_ptr<Catalog> catalog_;
   // Join key maps kept between statements over the same cached tables.

@@ -22,7 +22,9 @@ class ResultColumn {
   int size = 0;
 
   // Source form: values are source->...(rowMap[r]); a null rowMap means identity.
-  std::shared_ptr<const Table> owner;     // keeps `source` alive
+  // Keeps `source` alive: the column itself (a table's columns are shared),
+  // so that the result holds no more of its tables than it shows.
+  std::shared_ptr<const void> owner;
   const Column* source = nullptr;
   std::shared_ptr<const std::vector<std::uint32_t>> rowMap;
   // Computed form (used when source == nullptr).

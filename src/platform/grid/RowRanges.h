@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GridContent.h"
+#include "ProcessorShare.h"
 
 namespace tabulex {
 
@@ -25,7 +26,8 @@ class RowRanges {
     parts_ = std::clamp(rows / rowsPerPart, 1, processors());
   }
 
-  static int processors() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+  // The calling thread's processors (ProcessorShare).
+  static int processors() { return ProcessorShare::processors(); }
 
   int parts() const { return parts_; }
   int begin(int part) const { return static_cast<int>(static_cast<long long>(rows_) * part / parts_); }

@@ -161,9 +161,9 @@ std::shared_ptr<ResultSet> Executor::project(RowSet& rows) const {
       const auto t = static_cast<std::size_t>(e.table);
       const BoundTable& table = select_.tables[t];
       mapped[t] = true;
-      column.owner = table.table;
-      column.source = e.column;
       const auto f = static_cast<std::size_t>(e.field);
+      column.owner = table.table->columns.shared(f);
+      column.source = e.column;
       column.size = table.table->fields[f].size;
     } else {
       const Vector v = evaluator.value(e);

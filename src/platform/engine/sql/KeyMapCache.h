@@ -42,6 +42,11 @@ class KeyMapCache {
     while (entries_.size() > kCapacity) entries_.pop_back();
   }
 
+  void clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.clear();
+  }
+
  private:
   static constexpr std::size_t kCapacity = 16;
   struct Entry {

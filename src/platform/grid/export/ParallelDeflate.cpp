@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ProcessorShare.h"
+
 namespace tabulex {
 
 bool ParallelDeflate::available(Engine engine) {
@@ -30,8 +32,9 @@ ParallelDeflate::ParallelDeflate(int level, Sink sink, Engine engine)
       sink_(std::move(sink)),
       engine_(available(engine) ? engine : Engine::Zlib),
       // The thread that produces the bytes works too: one piece per other
-      // processor plus one waiting keeps every processor busy.
-      maxInFlight_(std::max(2u, std::thread::hardware_concurrency())),
+      // processor plus one waiting keeps every processor busy (of the
+      // thread's share, when it has one).
+      maxInFlight_(static_cast<std::size_t>(ProcessorShare::processors())),
       crc_(crc32(0L, Z_NULL, 0)) {
   pending_.reserve(kPiece);
 }
@@ -111,6 +114,7 @@ ParallelDeflate::Piece ParallelDeflate::compressIsal(std::string input, int leve
     if (z->avail_out == 0) piece.data.resize(piece.data.size() * 2);
   }
   piece.data.resize(produced);
+  piece.data.shrink_to_fit();  // the piece may wait its turn: hold what it is, not what it might have been
   return piece;
 }
 
@@ -147,6 +151,7 @@ ParallelDeflate::Piece ParallelDeflate::compressZlib(std::string input, int leve
   deflateEnd(&z);
   if (status == Z_STREAM_ERROR) throw std::runtime_error("error al comprimir");
   piece.data.resize(produced);
+  piece.data.shrink_to_fit();  // the piece may wait its turn: hold what it is, not what it might have been
   return piece;
 }
 

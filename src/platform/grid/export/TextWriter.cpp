@@ -38,41 +38,56 @@ void appendQuoted(Utf16Builder& out, QStringView text) {
   out.append(u'"');
 }
 
-// Whether one of `n` characters makes a cell need quotes with the one-character
-// separator `sep`. Nearly every cell has none, so the search goes eight
-// characters a step where the processor can; `text` must have room for 8
-// characters past `n` (read but not counted).
-bool needsQuotes(const char16_t* text, qsizetype n, char16_t sep) {
+// Copies `n` characters to `to` and says whether one of them makes a cell
+// need quotes with the one-character separator `sep`. Nearly every cell has
+// none: where the processor can, eight characters are copied and looked at
+// a step, the last step overlapping the one before, so that nothing outside
+// the text is read and a look never waits for a copy just stored.
+bool copyField(char16_t* to, const char16_t* from, qsizetype n, char16_t sep) {
 #if defined(__SSE2__)
   const __m128i comma = _mm_set1_epi16(u','), quote = _mm_set1_epi16(u'"'), lf = _mm_set1_epi16(u'\n'),
                 cr = _mm_set1_epi16(u'\r'), separator = _mm_set1_epi16(static_cast<short>(sep));
-  for (qsizetype i = 0; i < n; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, comma), _mm_cmpeq_epi16(v, quote)),
-                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)),
-                                                  _mm_cmpeq_epi16(v, separator)));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    if (n - i < 8) mask &= (1u << (2 * (n - i))) - 1;  // the characters past the text
-    if (mask) return true;
+  const auto hits = [&](__m128i v) {
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, comma), _mm_cmpeq_epi16(v, quote)),
+                        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)),
+                                     _mm_cmpeq_epi16(v, separator)));
+  };
+  const auto block = [&](qsizetype at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), v);
+    return hits(v);
+  };
+  if (n >= 8) {
+    __m128i any = _mm_setzero_si128();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) any = _mm_or_si128(any, block(i));
+    if (i < n) any = _mm_or_si128(any, block(n - 8));
+    return _mm_movemask_epi8(any) != 0;
   }
-  return false;
-#else
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = text[i];
-    if (c == u',' || c == u'"' || c == u'\n' || c == u'\r' || c == sep) return true;
+  if (n >= 4) {
+    const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+    const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + n - 4));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), head);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n - 4), tail);
+    return (_mm_movemask_epi8(_mm_or_si128(hits(head), hits(tail))) & 0xFF) != 0;
   }
-  return false;
 #endif
+  bool any = false;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = from[i];
+    to[i] = c;
+    any |= c == u',' || c == u'"' || c == u'\n' || c == u'\r' || c == sep;
+  }
+  return any;
 }
 
 // Appends `text` with the one-character separator `sep`, in quotes when it
-// must be: copied first, then looked at in its new place (which has room
-// past its end), and written again in the rare case that needs quotes.
+// must be: copied while looked at, and written again in the rare case that
+// needs quotes.
 void appendField(Utf16Builder& out, QStringView text, char16_t sep) {
   const qsizetype n = text.size();
-  char16_t* const start = out.room(n + 8);
-  std::memcpy(start, text.utf16(), static_cast<std::size_t>(n) * sizeof(char16_t));
-  if (needsQuotes(start, n, sep)) {
+  char16_t* const start = out.room(n);
+  if (copyField(start, text.utf16(), n, sep)) {
     appendQuoted(out, text);
     return;
   }
@@ -128,8 +143,10 @@ void TextWriter::write(const QString& path, const GridContent& content, const Ex
   // Rows are formatted in pieces on every processor while the pieces before
   // are written, in order; memory stays that of a few pieces.
   const int rows = content.rowCount();
-  constexpr int kRowsPerPiece = 1000;  // a piece's text stays near a megabyte or less
-  const int pieces = (rows + kRowsPerPiece - 1) / kRowsPerPiece;
+  // Pieces of a few hundred kilobytes: the one being made, the one being
+  // written and the texts read stay in the processors' caches.
+  const int rowsPerPiece = std::max(16, 4096 / std::max(1, columns));
+  const int pieces = static_cast<int>((static_cast<qint64>(rows) + rowsPerPiece - 1) / rowsPerPiece);
   if (pieces > 1) RowRanges::warmUp(content);
   const bool plain = !framed && options.separator.size() == 1;
   const char16_t separator = plain ? options.separator.front().unicode() : u',';
@@ -140,8 +157,9 @@ void TextWriter::write(const QString& path, const GridContent& content, const Ex
         text.truncate(0);
         Utf16Builder line(text);
         GridCellText cellText(content);
-        const int end = std::min(rows, (piece + 1) * kRowsPerPiece);
-        for (int r = piece * kRowsPerPiece; r < end; ++r) {
+        const int begin = static_cast<int>(static_cast<qint64>(piece) * rowsPerPiece);
+        const int end = static_cast<int>(std::min<qint64>(rows, begin + static_cast<qint64>(rowsPerPiece)));
+        for (int r = begin; r < end; ++r) {
           if (plain) {
             // The usual case, without the general one's tests per cell.
             for (int c = 0; c < columns; ++c) {

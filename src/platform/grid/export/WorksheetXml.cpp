@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "Markup.h"
 
@@ -29,7 +30,9 @@ double WorksheetXml::columnWidth(int pixels) {
   return std::floor((pixels + 5) / 7.0 * 256.0) / 256.0;
 }
 
-WorksheetXml::WorksheetXml(Sink sink) : sink_(std::move(sink)), out_(kFlushAt + 4096) {}
+WorksheetXml::WorksheetXml(Sink sink) : sink_(std::move(sink)), flushAt_(kFlushAt), out_(kFlushAt + 4096) {}
+
+WorksheetXml::WorksheetXml() : flushAt_(SIZE_MAX), out_(kFlushAt) {}
 
 std::string WorksheetXml::head(const std::vector<int>& columnWidths, qint64 rows, int columns, bool selected) {
   std::string out =
@@ -119,11 +122,11 @@ void WorksheetXml::blank(int column, int style) {
 
 void WorksheetXml::endRow() {
   out_ += "</row>";
-  if (out_.size() >= kFlushAt) flush();
+  if (out_.size() >= flushAt_) flush();
 }
 
 void WorksheetXml::flush() {
-  if (out_.empty()) return;
+  if (out_.empty() || !sink_) return;
   sink_(out_.view());
   out_.clear();
 }

@@ -19,6 +19,9 @@ class WorksheetXml {
  public:
   using Sink = std::function<void(std::string_view)>;
   explicit WorksheetXml(Sink sink);
+  // Without a sink: rows stay buffered until taken (buffered(), clear()),
+  // for rows made in pieces elsewhere; the buffer's room is reused.
+  WorksheetXml();
 
   // Column widths in pixels (as the grid shows them); the used range is
   // `rows` × `columns`; `selected` marks the sheet the workbook opens on.
@@ -33,6 +36,9 @@ class WorksheetXml {
   void endRow();
   // Hands what is still buffered to the sink.
   void flush();
+  // What is buffered, and forgetting it (for a sheet without a sink).
+  std::string_view buffered() const { return out_.view(); }
+  void clear() { out_.clear(); }
 
   // Rows begun so far.
   qint64 rowCount() const { return row_; }
@@ -55,6 +61,7 @@ class WorksheetXml {
   void beginCell(int column, int style);
 
   Sink sink_;
+  std::size_t flushAt_;
   ByteBuffer out_;
   std::string rowNumber_;
   std::vector<std::string> columnNames_;

@@ -11,6 +11,7 @@
 #include "WorksheetXml.h"
 #include "XlsxChartParts.h"
 #include "XlsxParts.h"
+#include "OrderedPipeline.h"
 #include "RowRanges.h"
 #include "ZipPackage.h"
 
@@ -125,33 +126,31 @@ struct XlsxWorkbook::Impl {
     }
   }
 
-  // Large grids are made in ranges of rows on every processor, a small batch
-  // at a time (memory stays that of a batch), each range's XML passed on in
-  // order; the compression of what is passed on runs on other threads too.
+  // Large grids are made in pieces of rows on every processor, each piece's
+  // XML passed on in order while later ones are made; the compression of
+  // what is passed on runs on other threads too. Memory stays that of a few
+  // pieces, each buffer reused.
   void writeRows(const GridContent& content, bool nativeFormat, qint64 first, qint64 end) {
-    constexpr int kRowsPerPart = 2000;
-    if (end - first < 2 * kRowsPerPart || RowRanges::processors() < 2) {
+    constexpr int kRowsPerPiece = 1000;
+    if (end - first < 2 * kRowsPerPiece || RowRanges::processors() < 2) {
       writeRowsTo(*sheet, content, nativeFormat, first, end);
       return;
     }
     RowRanges::warmUp(content);
-    const qint64 batch = static_cast<qint64>(kRowsPerPart) * RowRanges::processors();
-    std::vector<std::string> parts;
-    for (qint64 from = first; from < end; from += batch) {
-      const RowRanges ranges(static_cast<int>(std::min(batch, end - from)), kRowsPerPart);
-      parts.resize(static_cast<std::size_t>(ranges.parts()));
-      const qint64 before = sheet->rowCount();
-      ranges.run([&](int part, int begin, int stop) {
-        std::string& xml = parts[static_cast<std::size_t>(part)];
-        xml.clear();
-        WorksheetXml range([&xml](std::string_view bytes) { xml.append(bytes); });
-        range.startAfter(before + begin);
-        writeRowsTo(range, content, nativeFormat, from + begin, from + stop);
-        range.flush();
-      });
-      for (int p = 0; p < ranges.parts(); ++p)
-        sheet->passThrough(parts[static_cast<std::size_t>(p)], ranges.end(p) - ranges.begin(p));
-    }
+    const qint64 before = sheet->rowCount();
+    const auto pieceBegin = [&](int piece) { return std::min(end, first + static_cast<qint64>(piece) * kRowsPerPiece); };
+    const int pieces = static_cast<int>((end - first + kRowsPerPiece - 1) / kRowsPerPiece);
+    OrderedPipeline<WorksheetXml> pipeline(RowRanges::processors());
+    pipeline.run(
+        pieces,
+        [&](int piece, WorksheetXml& xml) {
+          xml.clear();
+          xml.startAfter(before + pieceBegin(piece) - first);
+          writeRowsTo(xml, content, nativeFormat, pieceBegin(piece), pieceBegin(piece + 1));
+        },
+        [&](int piece, const WorksheetXml& xml) {
+          sheet->passThrough(xml.buffered(), pieceBegin(piece + 1) - pieceBegin(piece));
+        });
   }
 
   void writeFooter() {
