@@ -16,7 +16,7 @@ CACHE=${TABULEX_WIN_CACHE:-$HOME/.cache/tabulex-windows}
 JOBS=${JOBS:-2}
 TRIPLE=x86_64-w64-mingw32
 # Bump when the way Qt is configured or patched changes, so the cache is rebuilt.
-QT_RECIPE=2
+QT_RECIPE=3
 
 log() { printf '[windows.sh %(%H:%M:%S)T] %s\n' -1 "$*"; }
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
@@ -106,6 +106,17 @@ build_qt() {
   local win=$src/src/plugins/platforms/windows/qwindowswindow.cpp
   if grep -q '^#if QT_CONFIG(dynamicgl)$' "$win"; then
     sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$win"
+  fi
+  # MinGW's emulated TLS may free a thread's thread_local storage before the destructors of its
+  # thread_local objects run. QRegularExpression keeps one such object (the JIT stack), so every
+  # thread that matched a pattern could crash as it ended (seen in tabulex-report's campus
+  # threads). A plain pointer has no destructor; a thread that needed the larger JIT stack leaves
+  # it allocated (at most 512 KB) when it ends.
+  local re=$src/src/corelib/text/qregularexpression.cpp
+  if grep -q '^static thread_local std::unique_ptr<pcre2_jit_stack_16, PcreJitStackFree> jitStacks;$' "$re"; then
+    sed -i -e 's/^static thread_local std::unique_ptr<pcre2_jit_stack_16, PcreJitStackFree> jitStacks;$/static thread_local pcre2_jit_stack_16 *jitStacks = nullptr;/' \
+      -e 's/return jitStacks\.get();/return jitStacks;/' \
+      -e 's/jitStacks\.reset(\(.*\));$/jitStacks = \1;/' "$re"
   fi
   local b=$CACHE/build/qtbase
   if [ ! -f "$b/build.ninja" ]; then

@@ -1,10 +1,12 @@
 # check_window_program: Tabulex.exe from the program folder, under Wine on a virtual screen
 # (Xvfb with openbox), driven with xdotool the way a user walks the road: pick Planteles.DB of the
-# demo database in the file dialog, type the period, "Filtrar", "Resumir", save the Servicios grid
-# as XLS. Screenshots of every step go to build-windows/screens/; the saved workbook is read back
+# demo database in the file dialog, type the period, "Filtrar", "Resumir", the "Gráficas" page, save
+# the Servicios grid as XLS. Screenshots of every step go to build-windows/screens/; the saved workbook is read back
 # with xlrd. Sourced by scripts/windows.sh; needs compare_outputs' demo database.
 SCREENS=$WIN_BUILD/screens
 XPID=""; WMPID=""
+# A point of the filter window's bottom strip (client coordinates): a click there changes nothing.
+ABOUT_CLICK_X=100; ABOUT_CLICK_Y=573
 
 start_screen() {
   local n
@@ -74,6 +76,16 @@ drive_window_program() {
   sleep 2
   shot 01-inicio
 
+  # The About box: the window given the focus (a click on its bottom strip), then F1.
+  xdotool windowactivate --sync "$filtro" 2>/dev/null || true
+  click "$filtro" "$ABOUT_CLICK_X" "$ABOUT_CLICK_Y"
+  xdotool key F1
+  wait_window '^Tabulex$' 30 >/dev/null || { log "  F1 en \"Filtro\" no abrió \"Acerca de\""; return 1; }
+  sleep 1
+  shot 01b-acerca-de
+  xdotool key Return
+  sleep 1
+
   # "..." opens the file dialog; its name box has the focus.
   click "$filtro" 85 32
   sleep 3
@@ -99,6 +111,12 @@ drive_window_program() {
   shot 06-resumen
   xdotool key Return
   sleep 1
+
+  # The "Gráficas" page: the charts in the program's own DejaVu Sans; then back to "Alumnos".
+  click "$results" 453 88
+  sleep 2
+  shot 06-graficas
+  click "$results" 32 88
 
   # The save button's menu, "Guardar vista", and the save dialog: a full path typed in its name box.
   local saved=$SAME/gui/vista.xls
