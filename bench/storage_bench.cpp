@@ -3,7 +3,8 @@
 //   storage_bench [rows] [--keep]   (--keep reuses and keeps the written files)
 // Or reads existing tables (such as a generated campus's) and prints the same
 // medians for each:
-//   storage_bench --read FILE.DB... [--password P]
+//   storage_bench --read FILE.DB... [--password P] [--hilos N]
+// (--hilos: the threads that decipher and decode one table; 1 by default.)
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ParadoxReader.h"
+#include "WorkerPool.h"
 #include "ParadoxWriter.h"
 
 using namespace tabulex;
@@ -44,13 +46,16 @@ struct Timing {
   double cpu = 0;   // seconds of this process's processor time (a loaded machine inflates wall time)
 };
 
-Timing medianRead(const std::string& path, const std::vector<std::string>& passwords, std::size_t& rows) {
+Timing medianRead(const std::string& path, const std::vector<std::string>& passwords, std::size_t& rows,
+                  engine::WorkerPool* pool = nullptr) {
   std::vector<double> walls, cpus;
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
     {
-      const auto table = engine::readParadoxTable(path, passwords);
+      engine::ReadScope scope;
+      scope.pool = pool;
+      const auto table = engine::readParadoxTable(path, passwords, 0, scope);
       rows = table->rowCount;
       cpus.push_back(static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
       walls.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -65,14 +70,17 @@ Timing medianRead(const std::string& path, const std::vector<std::string>& passw
 
 int readExisting(const std::vector<std::string>& args) {
   std::vector<std::string> files, passwords;
+  unsigned threads = 1;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--password" && i + 1 < args.size()) passwords.push_back(args[++i]);
+    else if (args[i] == "--hilos" && i + 1 < args.size()) threads = static_cast<unsigned>(std::max(1, std::atoi(args[++i].c_str())));
     else files.push_back(args[i]);
   }
+  engine::WorkerPool pool(threads - 1);
   Timing total;
   for (const std::string& file : files) {
     std::size_t rows = 0;
-    const Timing median = medianRead(file, passwords, rows);
+    const Timing median = medianRead(file, passwords, rows, threads > 1 ? &pool : nullptr);
     total.wall += median.wall;
     total.cpu += median.cpu;
     std::printf("%-40s %8zu rows: read median of 5: %.3f s wall, %.3f s cpu\n", file.c_str(), rows, median.wall,

@@ -19,15 +19,21 @@ function(tabulex_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# tabulex_test(NAME LIBS ... [LINUX_ONLY file...]): one test program from every *_test.cpp in the
-# folder; the LINUX_ONLY files (POSIX calls, or a Linux library as the reference) are left out of
-# the Windows build.
+# tabulex_test(NAME LIBS ... [LINUX_ONLY file-or-test...]): one test program from every *_test.cpp
+# in the folder; the LINUX_ONLY files (POSIX calls, or a Linux library as the reference) are left
+# out of the Windows build, and the LINUX_ONLY tests (Suite.Case, gtest patterns: those that read
+# the program's files with Linux tools) are not run there.
 function(tabulex_test name)
   cmake_parse_arguments(ARG "QT" "" "LIBS;LINUX_ONLY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(skipped "")
   if(WIN32)
     foreach(f ${ARG_LINUX_ONLY})
-      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+      if(f MATCHES "\\.cpp$")
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+      else()
+        list(APPEND skipped ${f})
+      endif()
     endforeach()
   endif()
   if(NOT sources)
@@ -43,6 +49,11 @@ function(tabulex_test name)
     TABULEX_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures"
     TABULEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TABULEX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
+  if(skipped)
+    list(JOIN skipped ":" filter)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${filter})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()

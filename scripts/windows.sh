@@ -196,6 +196,8 @@ cross_build() {
   # Every test program, one by one: those that do not build for Windows are named, not fatal.
   local t unbuilt=()
   for t in $(cd "$WIN_BUILD" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p'); do
+    # A test that is a script over the programs has no program of its own.
+    ninja -C "$WIN_BUILD" -t targets all | grep -q "^$t: " || continue
     nice -n 19 cmake --build "$WIN_BUILD" -j"$JOBS" --target "$t" >"$WIN_BUILD/build-$t.log" 2>&1 || unbuilt+=("$t")
   done
   [ ${#unbuilt[@]} -eq 0 ] || log "pruebas que no compilan para Windows: ${unbuilt[*]} (build-windows/build-NOMBRE.log)"
@@ -207,22 +209,27 @@ linux_build() {
   nice -n 19 scripts/build.sh --target tabulex-sql tabulex-report tabulex-demo engine_case_dump >/dev/null
 }
 
-# Every cross-built test program under Wine, with Qt's DLLs and plugins from the cache. The
-# engine and storage tests must pass; what the others give is written to the log and summed up.
+# Every cross-built test program under Wine, with Qt's DLLs and plugins from the cache; all must
+# pass. The test files and cases that need Linux itself (POSIX process calls, libpx or iconv as
+# the reference) are left out by name where the tests are declared (LINUX_ONLY).
 run_windows_tests() {
   log "pruebas de Windows bajo Wine"
   export WINEPATH="Z:${QT_PREFIX//\//\\}\\bin"
   export QT_PLUGIN_PATH="Z:${QT_PREFIX//\//\\}\\plugins"
-  local log_file=$WIN_BUILD/ctest-wine.log status=0
-  (cd "$WIN_BUILD" && ctest -j"$JOBS" --timeout 600 --output-on-failure) >"$log_file" 2>&1 || status=$?
+  local log_file=$WIN_BUILD/ctest-wine.log status=0 t0=$SECONDS
+  # -V: the output of every test, so that the cases can be counted.
+  (cd "$WIN_BUILD" && ctest -j"$JOBS" --timeout 600 -V) >"$log_file" 2>&1 || status=$?
   unset WINEPATH QT_PLUGIN_PATH
   grep -E '^ *[0-9]+/[0-9]+ Test|tests passed' "$log_file" | sed 's/^/    /'
-  if grep -qE 'Test +#[0-9]+: (engine|storage)_tests .*(Failed|Exception|Timeout)' "$log_file" ||
-     ! grep -qE 'Test +#[0-9]+: engine_tests .* Passed' "$log_file"; then
-    log "fallaron las pruebas del motor bajo Wine: $log_file"
+  # Every gtest program says how many cases it ran, and so does Python's unittest.
+  local cases
+  cases=$(sed -n -e 's/^[0-9]*: \[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' \
+                 -e 's/^[0-9]*: Ran \([0-9]*\) tests\? in .*/\1/p' "$log_file" | awk '{n += $1} END {print n + 0}')
+  log "$cases casos bajo Wine en $((SECONDS - t0)) s"
+  if [ $status -ne 0 ]; then
+    log "fallaron pruebas bajo Wine: $log_file"
     return 1
   fi
-  [ $status -eq 0 ] || log "algunas pruebas con ventanas fallan bajo Wine (detalle en $log_file)"
 }
 
 # The program folder: the four programs, the Qt DLLs and plugins they load, the MinGW runtime,

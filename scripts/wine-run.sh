@@ -14,6 +14,12 @@ winpath() { local p; p=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-nam
 if [ -z "${TABULEX_WINE_BARE:-}" ]; then
   export WINEPATH="$(winpath libstdc++-6.dll);$(winpath libwinpthread-1.dll)${WINEPATH:+;$WINEPATH}"
 fi
+# Wine keeps the Linux QT_* variables from Windows programs (they would name Linux paths and
+# plugins); WINEQT_* reaches them as QT_*. The tests' QT_QPA_PLATFORM=offscreen and the script's
+# QT_PLUGIN_PATH are meant for the Windows program: pass them on.
+while IFS='=' read -r name value; do
+  [ -n "$name" ] && export "WINE$name=$value"
+done < <(env | grep -E '^QT_[A-Za-z0-9_]*=' || true)
 # Debian's wine wrapper warns about the missing 32-bit Wine on every run; the 64-bit loader
 # itself says nothing.
 wine=wine

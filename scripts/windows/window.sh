@@ -1,7 +1,7 @@
 # check_window_program: Tabulex.exe from the program folder, under Wine on a virtual screen
 # (Xvfb with openbox), driven with xdotool the way a user walks the road: pick Planteles.DB of the
-# demo database in the file dialog, type the period, "Filtrar", "Resumir", save the Servicios grid
-# as XLS. Screenshots of every step go to build-windows/screens/; the saved workbook is read back
+# demo database in the file dialog, type the period, "Filtrar", "Resumir", the "Gráficas" page, save
+# the Servicios grid as XLS. Screenshots of every step go to build-windows/screens/; the saved workbook is read back
 # with xlrd. Sourced by scripts/windows.sh; needs compare_outputs' demo database.
 SCREENS=$WIN_BUILD/screens
 XPID=""; WMPID=""
@@ -111,6 +111,12 @@ drive_window_program() {
   shot 06-resumen
   xdotool key Return
   sleep 1
+
+  # The "Gráficas" page: the charts in the program's own DejaVu Sans; then back to "Alumnos".
+  click "$results" 453 88
+  sleep 2
+  shot 06-graficas
+  click "$results" 32 88
 
   # The save button's menu, "Guardar vista", and the save dialog: a full path typed in its name box.
   local saved=$SAME/gui/vista.xls

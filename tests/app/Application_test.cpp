@@ -5,14 +5,18 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
 
 #include "Application.h"
 #include "ApplicationTitle.h"
 #include "PasswordSetting.h"
+#include "UserSettings.h"
 #include "ScriptedDialogs.h"
 
 using namespace tabulex;
@@ -61,10 +65,11 @@ TEST_F(ApplicationTest, NameIsTheTitleOfTheProgramFile) {
   EXPECT_EQ(QCoreApplication::applicationName(), "tabulex");
 }
 
+// The system's own separators ("\\" on Windows), one at the end.
 TEST_F(ApplicationTest, ProgramFolderEndsWithASeparator) {
   const QString folder = programFolder();
-  EXPECT_TRUE(folder.endsWith('/'));
-  EXPECT_EQ(folder, QCoreApplication::applicationDirPath() + "/");
+  EXPECT_TRUE(folder.endsWith(QDir::separator()));
+  EXPECT_EQ(folder, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator());
 }
 
 TEST_F(ApplicationTest, ErrorInAnEventHandlerIsReportedAndTheProgramGoesOn) {
@@ -108,13 +113,20 @@ TEST_F(ApplicationTest, ErrorInAClickHandlerIsReported) {
 }
 
 TEST_F(ApplicationTest, PasswordComesFromTheUserSettingsWithTheInstituteDefault) {
-  QStandardPaths::setTestModeEnabled(true);
-  QSettings("Tabulex", "Tabulex").remove(PasswordSetting::kKey);
-  // Test mode keeps the user's own configuration out of reach.
-  ASSERT_TRUE(QSettings("Tabulex", "Tabulex").fileName().contains("qttest")) << QSettings("Tabulex", "Tabulex").fileName().toStdString();
+  // The settings file goes to a folder of the test's own: the user's configuration stays out of
+  // reach (test mode of QStandardPaths does not move it on Windows).
+  QTemporaryDir dir;
+  const QSettings::Format format = UserSettings().format();
+  QDir usual = QFileInfo(UserSettings().fileName()).dir();  // .../Tabulex/Tabulex.ini
+  usual.cdUp();
+  QSettings::setPath(format, QSettings::UserScope, dir.path());
+  ASSERT_TRUE(UserSettings().fileName().startsWith(dir.path())) << UserSettings().fileName().toStdString();
+  // A file on every system: on Windows never the registry.
+  EXPECT_TRUE(UserSettings().fileName().endsWith(QDir::separator() == '/' ? "Tabulex.conf" : "Tabulex.ini"))
+      << UserSettings().fileName().toStdString();
   EXPECT_EQ(PasswordSetting::password(), "kelpav7");
   PasswordSetting::setPassword("otra");
   EXPECT_EQ(PasswordSetting::password(), "otra");
-  QSettings("Tabulex", "Tabulex").remove(PasswordSetting::kKey);
-  QStandardPaths::setTestModeEnabled(false);
+  EXPECT_TRUE(QFileInfo::exists(UserSettings().fileName()));
+  QSettings::setPath(format, QSettings::UserScope, usual.path());
 }

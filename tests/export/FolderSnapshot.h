@@ -1,14 +1,18 @@
 #pragma once
 // What a folder holds, down to the byte and the modification time: taken
 // before and after a write to show that nothing else changed.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QString>
+#include <filesystem>
 #include <ostream>
 
 namespace tabulex::testing {
@@ -29,13 +33,25 @@ inline FolderSnapshot snapshotOf(const QString& root) {
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
+    FolderEntry e;
+#ifdef _WIN32
+    const std::filesystem::path native(path.toStdU16String());
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(native, error);
+    if (error) continue;
+    e.folder = status.type() == std::filesystem::file_type::directory;
+    e.mtimeNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::filesystem::last_write_time(native, error).time_since_epoch()).count();
+    if (!e.folder) {
+      e.size = QFileInfo(path).size();
+#else
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
-    FolderEntry e;
     e.folder = S_ISDIR(st.st_mode);
     e.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     if (!e.folder) {
       e.size = st.st_size;
+#endif
       QFile f(path);
       if (f.open(QIODevice::ReadOnly)) e.sha1 = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
     }

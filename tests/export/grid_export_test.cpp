@@ -1,8 +1,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
+#ifndef _WIN32  // file-size limits and user ids
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 
@@ -141,6 +143,7 @@ TEST_F(GridExportTest, AFileThatCannotBeCreatedNamesTheFullPathAndTheReasonAndLe
   }
 }
 
+#ifndef _WIN32  // resource limits and permission bits are POSIX
 // A write the system refuses halfway (a full disk, a file-size limit) is
 // reported with the path and the reason, and no partial file stays behind.
 // A file-size limit makes every write past 64 KB fail, as a full disk would.
@@ -191,6 +194,8 @@ TEST_F(GridExportTest, AFolderWithoutWriteAccessGivesPermissionDenied) {
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_TRUE(filesIn(locked).isEmpty());
 }
+
+#endif
 
 TEST_F(GridExportTest, ARelativeNameIsReportedWithItsFullPath) {
   const QString before = QDir::currentPath();

@@ -1,7 +1,7 @@
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <ctime>
-#include <utime.h>
 #include <memory>
 
 #include "ExportTestSupport.h"
@@ -147,8 +147,11 @@ TEST_F(SaveCommandTest, ASaveRemovesOurTemporaryFilesLeftByACrashOlderThanADay) 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
   }
-  const utimbuf times{old, old};
-  for (const QString& name : {names[0], names[2]}) ::utime(QFile::encodeName(dir.filePath(name)).constData(), &times);
+  for (const QString& name : {names[0], names[2]}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(old), QFileDevice::FileModificationTime));
+  }
   confirm({4});
   command.GuardarRegistrosDxDbGrid(QStringLiteral("todo.xls"), true, activeGrid());
   EXPECT_EQ(filesIn(dir.path()), (QStringList{names[1], names[2], QStringLiteral("todo.txt")}));

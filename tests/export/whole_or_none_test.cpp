@@ -1,13 +1,17 @@
 // Files appear whole or not at all: batches of files, an interrupted write,
 // the temporary files a crash leaves, and the stylesheet beside an XML file.
+#ifndef _WIN32  // the interrupted writes run in a forked child
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utime.h>
+#endif
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -33,8 +37,8 @@ void writeBytes(const QString& path, const QByteArray& bytes, std::time_t mtime 
   f.write(bytes);
   f.close();
   if (mtime) {
-    const utimbuf times{mtime, mtime};
-    ::utime(QFile::encodeName(path).constData(), &times);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(mtime), QFileDevice::FileModificationTime));
   }
 }
 
@@ -171,8 +175,9 @@ TEST_F(WholeOrNone, OnlyOurOwnTemporaryFilesOlderThanADayAreRemoved) {
   const QString folderLike = path(QStringLiteral(".tabulex-0000abcd.carpeta.tmp"));
   ASSERT_TRUE(QDir().mkdir(folderLike));
   QFile::link(path(QStringLiteral("todo.xlsx")), path(QStringLiteral(".tabulex-1111abcd.enlace.tmp")));
-  const utimbuf times{old, old};
-  ::utime(QFile::encodeName(folderLike).constData(), &times);
+  const auto age = std::chrono::seconds(std::time(nullptr) - old);
+  std::filesystem::last_write_time(std::filesystem::path(folderLike.toStdU16String()),
+                                   std::filesystem::file_time_type::clock::now() - age);
 
   EXPECT_EQ(removeStaleTemporaries(dir.path()), 1);
   for (const Case& c : cases) EXPECT_EQ(QFileInfo::exists(path(QLatin1String(c.name))), !c.removed) << c.name;
@@ -214,6 +219,7 @@ TEST_F(WholeOrNone, AStylesheetOfSomeoneElsesStopsTheXmlSaveBeforeAnythingIsWrit
   }
 }
 
+#ifndef _WIN32  // fork, pipes and signals; tabulex-report.exe meets Ctrl+C under Wine instead
 // A dataset that stops the writer halfway: reading row `stopRow` tells the
 // parent through `ready` and waits for the signal that ends the process.
 class StoppingDataset : public TableDataset {
@@ -356,6 +362,8 @@ TEST_F(WholeOrNone, AnInterruptionWaitsForAHoldOnAnotherThread) {
     QFile::remove(moved);
   }
 }
+
+#endif
 
 }  // namespace
 }  // namespace tabulex::testing

@@ -30,7 +30,8 @@ inline QJsonObject readBook(const QString& path) {
   QProcess python;
   python.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(TABULEX_SOURCE_DIR "/tests/report/read_book.py"), path});
-  python.waitForFinished(120000);
+  // A reader that never ran (under Wine it cannot) must not read as an empty book.
+  EXPECT_TRUE(python.waitForFinished(120000)) << "python3 did not run";
   const QByteArray out = python.readAllStandardOutput();
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(out).object();

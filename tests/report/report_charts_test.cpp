@@ -22,7 +22,7 @@ namespace {
 QJsonObject readCharts(const QString& path) {
   QProcess python;
   python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TABULEX_SOURCE_DIR "/tests/report/read_charts.py"), path});
-  python.waitForFinished(120000);
+  EXPECT_TRUE(python.waitForFinished(120000)) << "python3 did not run";
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }

@@ -52,7 +52,7 @@ std::map<QString, QByteArray> contentsOf(const QString& folder) {
                     "for n in z.namelist():\n"
                     "    if n != 'docProps/core.xml': print(n, hashlib.sha1(z.read(n)).hexdigest())\n",
                     path});
-      python.waitForFinished(60000);
+      EXPECT_TRUE(python.waitForFinished(60000)) << "python3 did not run";
       EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
       contents[it.fileName()] = python.readAllStandardOutput();
       continue;

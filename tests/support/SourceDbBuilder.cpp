@@ -1,6 +1,7 @@
 #include "SourceDbBuilder.h"
 
 #include <cstdlib>
+#include <random>
 #include <stdexcept>
 
 #include "SourceDbWriter.h"
@@ -13,9 +14,15 @@ CampusBuilder& CampusBuilder::omit(const std::string& table) {
 }
 
 SourceDbBuilder::SourceDbBuilder() : removeOnExit_(true) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tabulex-origen-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("No se pudo crear una carpeta temporal en " + pattern);
-  folder_ = pattern;
+  // create_directory says whether it made the folder, so a name already taken is never shared
+  // (mkdtemp's promise, which Windows lacks).
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    folder_ = temporary / ("tabulex-origen-" + std::to_string(random()));
+    if (std::filesystem::create_directory(folder_)) return;
+  }
+  throw std::runtime_error("No se pudo crear una carpeta temporal en " + temporary.string());
 }
 
 SourceDbBuilder::SourceDbBuilder(std::filesystem::path folder) : folder_(std::move(folder)) {

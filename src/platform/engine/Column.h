@@ -69,6 +69,7 @@ class Column {
     *dict_ = std::move(texts);
     nullCode_ = nullCode;
   }
+  void setNullCode(std::uint32_t nullCode) { nullCode_ = nullCode; }
   // Adds a text to the dictionary without deduplication; callers that intern
   // keep their own map while building.
   std::uint32_t addToDictionary(std::string text) {

@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 #include "Bytes.h"
-#include "WorkerPool.h"
 
 namespace tabulex::engine {
 
@@ -112,8 +111,6 @@ int ParadoxDecoder::plan(int ways) {
   laneSlots_.clear();
   laneSlots_.resize(static_cast<std::size_t>(lanes_));
   for (auto& lane : laneSlots_) lane.resize(slots_.size());
-  laneBits_ = std::bit_width(static_cast<unsigned>(lanes_ - 1));
-  maxLaneCode_ = UINT32_MAX >> laneBits_;
   return lanes_;
 }
 
@@ -260,7 +257,45 @@ void ParadoxDecoder::internLane(const std::uint8_t* const* records, int lane) {
         if (!state.sized && ++state.decoded >= kSizingRun) sizeInterner(slot, state);
       }
     }
-    if (interner.size() >= maxLaneCode_) throw std::length_error("TextInterner: demasiados textos distintos en una columna");
+  }
+}
+
+void ParadoxDecoder::numberBatch() {
+  struct Head {
+    const std::uint32_t* rows;  // first rows of the lane's new texts
+    std::string* texts;
+    std::size_t size;
+    std::size_t next;
+    std::uint32_t* codes;  // the column's code of each
+  };
+  std::vector<Head> heads(static_cast<std::size_t>(lanes_));
+  for (std::size_t s = 0; s < slots_.size(); ++s) {
+    if (slots_[s].cut != Slot::Cut::ByText) continue;
+    Column& column = *columns_[slots_[s].column];
+    for (std::size_t l = 0; l < heads.size(); ++l) {
+      LaneSlot& lane = laneSlots_[l][s];
+      TextInterner& interner = lane.interner;
+      lane.codes.resize(interner.size());
+      heads[l] = Head{interner.firstRows().data(), interner.texts().data(), interner.texts().size(), 0,
+                      lane.codes.data() + interner.base()};
+    }
+    const auto take = [&](Head& head) {
+      head.codes[head.next] = column.addToDictionary(std::move(head.texts[head.next]));
+      ++head.next;
+    };
+    if (heads.size() == 2) {
+      Head& a = heads[0];
+      Head& b = heads[1];
+      while (a.next < a.size && b.next < b.size) take(a.rows[a.next] < b.rows[b.next] ? a : b);
+    }
+    for (;;) {
+      Head* pick = nullptr;
+      for (Head& head : heads)
+        if (head.next < head.size && (!pick || head.rows[head.next] < pick->rows[pick->next])) pick = &head;
+      if (!pick) break;
+      take(*pick);
+    }
+    for (std::size_t l = 0; l < heads.size(); ++l) laneSlots_[l][s].interner.forgetTexts();
   }
 }
 
@@ -271,11 +306,11 @@ void ParadoxDecoder::placeLane(int lane) {
   for (std::size_t s = 0; s < slots_.size(); ++s) {
     if (slots_[s].cut != Slot::Cut::ByText) continue;
     const Column::Cells cells = columns_[slots_[s].column]->cells();
-    // A row's code is the one its lane gave, with the lane in the low bits until the merge.
     for (std::size_t k = 0; k < ways; ++k) {
       const std::uint32_t nullCode = laneSlots_[k][s].nullCode;
+      const std::uint32_t* codes = laneSlots_[k][s].codes.data();
       for (const Pending& item : pending_[s][l * ways + k]) {
-        cells.codes[batchRow + item.at] = item.code << laneBits_ | static_cast<std::uint32_t>(k);
+        cells.codes[batchRow + item.at] = codes[item.code];
         cells.nulls[batchRow + item.at] = item.code == nullCode;
       }
     }
@@ -469,7 +504,7 @@ void ParadoxDecoder::decodeFixed(const Slot& slot, Column::Cells cells, const Ru
   }
 }
 
-void ParadoxDecoder::mergeText(std::size_t s) {
+void ParadoxDecoder::finishText(std::size_t s) {
   const Slot& slot = slots_[s];
   Column& column = *columns_[slot.column];
   if (slot.cut != Slot::Cut::ByText) {
@@ -477,64 +512,12 @@ void ParadoxDecoder::mergeText(std::size_t s) {
     column.setDictionary(std::move(only.interner.texts()), only.nullCode);
     return;
   }
-  // The lanes hold different texts, each lane's in the order of their first
-  // rows: taken in that order across lanes they get the codes one pass would.
-  const std::size_t lanes = laneSlots_.size();
-  std::vector<std::vector<std::uint32_t>> global(lanes);
-  std::size_t distinct = 0;
-  for (std::size_t l = 0; l < lanes; ++l) {
-    global[l].resize(laneSlots_[l][s].interner.size());
-    distinct += global[l].size();
-  }
-  std::vector<std::string> dictionary;
-  dictionary.reserve(distinct);
-  struct Head {
-    const std::uint32_t* rows;  // first rows, by code
-    std::size_t size;
-    std::size_t next = 0;
-    std::string* texts;
-    std::uint32_t* global;
-  };
-  std::vector<Head> heads;
-  for (std::size_t l = 0; l < lanes; ++l) {
-    TextInterner& interner = laneSlots_[l][s].interner;
-    heads.push_back(Head{interner.firstRows().data(), interner.size(), 0, interner.texts().data(), global[l].data()});
-  }
-  const auto take = [&](Head& head) {
-    head.global[head.next] = static_cast<std::uint32_t>(dictionary.size());
-    dictionary.push_back(std::move(head.texts[head.next]));
-    ++head.next;
-  };
-  if (lanes == 2) {
-    Head& a = heads[0];
-    Head& b = heads[1];
-    while (a.next < a.size && b.next < b.size) take(a.rows[a.next] < b.rows[b.next] ? a : b);
-  }
-  for (;;) {
-    Head* pick = nullptr;
-    for (Head& head : heads)
-      if (head.next < head.size && (!pick || head.rows[head.next] < pick->rows[pick->next])) pick = &head;
-    if (!pick) break;
-    take(*pick);
-  }
-  std::uint32_t nullGlobal = UINT32_MAX;
-  for (std::size_t l = 0; l < lanes; ++l) {
-    if (laneSlots_[l][s].nullCode != TextInterner::kNone) nullGlobal = global[l][laneSlots_[l][s].nullCode];
-    laneSlots_[l][s] = LaneSlot();
-  }
-  // One table from a row's lane code (code and lane) to its code.
-  std::size_t widest = 0;
-  for (const auto& g : global) widest = std::max(widest, g.size());
-  std::vector<std::uint32_t> map(widest << laneBits_);
-  for (std::size_t l = 0; l < lanes; ++l)
-    for (std::size_t c = 0; c < global[l].size(); ++c) map[c << laneBits_ | l] = global[l][c];
-  std::vector<std::vector<std::uint32_t>>().swap(global);
-  std::uint32_t* codes = column.cells().codes;
-  for (std::size_t r = 0; r < rows_; ++r) codes[r] = map[codes[r]];
-  column.setDictionary(std::move(dictionary), nullGlobal);
+  // The dictionary was built batch by batch; null rows point at the empty text.
+  for (const auto& lane : laneSlots_)
+    if (lane[s].nullCode != TextInterner::kNone) column.setNullCode(lane[s].codes[lane[s].nullCode]);
 }
 
-void ParadoxDecoder::finish(WorkerPool* pool) {
+void ParadoxDecoder::finish() {
   for (std::size_t s = 0; s < slots_.size(); ++s) {
     const Slot& slot = slots_[s];
     std::size_t unreadable = 0;
@@ -547,9 +530,7 @@ void ParadoxDecoder::finish(WorkerPool* pool) {
   std::vector<std::size_t> texts;
   for (std::size_t s = 0; s < slots_.size(); ++s)
     if (columns_[slots_[s].column]->type() == DataType::Text) texts.push_back(s);
-  const std::function<void(std::size_t)> merge = [&](std::size_t i) { mergeText(texts[i]); };
-  if (pool && cutsText_ && texts.size() > 1) pool->run(texts.size(), merge);
-  else for (std::size_t i = 0; i < texts.size(); ++i) merge(i);
+  for (const std::size_t s : texts) finishText(s);
   laneSlots_.clear();
   table_.columns.resize(columns_.size());
   for (std::size_t i = 0; i < columns_.size(); ++i) table_.columns.set(i, std::move(columns_[i]));

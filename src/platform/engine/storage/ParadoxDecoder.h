@@ -13,8 +13,6 @@
 
 namespace tabulex::engine {
 
-class WorkerPool;
-
 // Turns Paradox records into the table's columns with no object per row.
 // Records come in batches of a few thousand (across blocks) and are decoded
 // by lanes that may run on different threads at once, in runs of a few
@@ -23,13 +21,13 @@ class WorkerPool;
 //
 // Each lane decodes the fixed-size fields of its own row range. A text field
 // whose first records are mostly different texts (names, registration
-// numbers), the costly kind, is cut by text: in three steps per batch, each
-// lane first sorts the texts of its row range by the lane their hash falls
-// to, then interns its own texts (so a text is converted to UTF-8 once, by
-// one lane, and no lane waits on another's table), then puts the codes of
-// its row range in place. At the end the lanes' dictionaries are merged in
-// the order of the row where each text was first met, which gives exactly
-// the codes one pass over all rows would have. Other text fields (few
+// numbers), the costly kind, is cut by text, in three steps per batch: each
+// lane sorts the texts of its row range by the lane their hash falls to;
+// each lane interns its own texts (so a text is converted to UTF-8 once, by
+// one lane, and no lane waits on another's table); the batch's new texts of
+// all lanes get their codes in the order of the row where each was first
+// met, which gives exactly the codes one pass over all rows would have; each
+// lane puts the codes of its row range in place. Other text fields (few
 // distinct texts, cheap to intern) are decoded whole by one lane each.
 // Either way a table reads the same on one processor or many.
 class ParadoxDecoder {
@@ -58,13 +56,13 @@ class ParadoxDecoder {
   // When cutsText(), once every lane has decoded the batch: interns the
   // texts that fall to lane `lane`...
   void internLane(const std::uint8_t* const* records, int lane);
-  // ... and once every lane has interned, puts the codes of lane `lane`'s row
-  // range in place.
+  // ... then, on one thread, gives the batch's new texts their codes...
+  void numberBatch();
+  // ... and puts the codes of lane `lane`'s row range in place.
   void placeLane(int lane);
-  // Merges the lanes' dictionaries (on `pool`'s threads when given) and hands
-  // the columns to the table, with notes about values that could not be read
-  // (read as null).
-  void finish(WorkerPool* pool = nullptr);
+  // Hands the columns to the table, with notes about values that could not
+  // be read (read as null).
+  void finish();
 
  private:
   struct Slot {
@@ -85,6 +83,7 @@ class ParadoxDecoder {
     std::size_t unreadable = 0;  // values read as null because they did not hold
     std::size_t decoded = 0;  // rows this lane has given a value
     bool sized = false;       // interner sized from the first records
+    std::vector<std::uint32_t> codes;  // a field cut by text: the column's code of each of the lane's codes
   };
   // A text of the batch on its way to the lane that interns it.
   struct Pending {
@@ -108,8 +107,8 @@ class ParadoxDecoder {
   static void decodeFixed(const Slot& slot, Column::Cells cells, const Run& run);
   void sizeInterner(const Slot& slot, LaneSlot& lane);
   std::uint32_t nullCode(LaneSlot& lane, std::uint32_t row);
-  // Gives the column of `s` its dictionary and, with several lanes, the codes of it.
-  void mergeText(std::size_t s);
+  // Gives the text column of `s` its dictionary (or, cut by text, its null code).
+  void finishText(std::size_t s);
 
   CodePage& codePage_;
   const MemoFile* memo_;
@@ -122,8 +121,6 @@ class ParadoxDecoder {
   std::vector<std::vector<std::vector<Pending>>> pending_;
   std::vector<std::pair<std::size_t, std::size_t>> batches_;  // first row, count
   bool cutsText_ = false;
-  int laneBits_ = 0;                      // bits that name a lane
-  std::size_t maxLaneCode_ = UINT32_MAX;  // lane codes stay below, so that a code and its lane fit in 32 bits
   std::size_t rows_ = 0;     // rows added so far
   std::size_t records_ = 0;  // the table's record count
 };

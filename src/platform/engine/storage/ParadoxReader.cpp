@@ -163,6 +163,7 @@ std::shared_ptr<Table> decode(const std::string& path, const BlockReader::Source
       pool->run(static_cast<std::size_t>(lanes), decodeLane);
       if (decoder.cutsText()) {
         pool->run(static_cast<std::size_t>(lanes), internLane);
+        decoder.numberBatch();
         pool->run(static_cast<std::size_t>(lanes), placeLane);
       }
     } else {
@@ -170,7 +171,7 @@ std::shared_ptr<Table> decode(const std::string& path, const BlockReader::Source
     }
   }
   chain.finish();
-  decoder.finish(pool);
+  decoder.finish();
   if (memoOut) *memoOut = std::move(memo);
   return table;
 }

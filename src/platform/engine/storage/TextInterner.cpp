@@ -95,13 +95,13 @@ std::uint32_t TextInterner::find(std::string_view raw, std::uint32_t hash) const
 }
 
 std::uint32_t TextInterner::intern(std::string_view raw, std::uint32_t hash, const CodePage& codePage, std::uint32_t row) {
-  if (texts_.size() * 2 >= slotCount_) grow();
+  if (size() * 2 >= slotCount_) grow();
   Slot* table = slots();
   const std::size_t mask = slotCount_ - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = table[i];
     if (slot.entry == 0) {
-      const auto code = static_cast<std::uint32_t>(texts_.size());
+      const auto code = static_cast<std::uint32_t>(size());
       slot.entry = addEntry(raw, code);
       slot.hash = hash;
       texts_.push_back(codePage.toUtf8(raw));

@@ -44,10 +44,21 @@ class TextInterner {
   // The code of `raw` when it was added, else kNone.
   std::uint32_t find(std::string_view raw, std::uint32_t hash) const;
 
-  std::size_t size() const { return texts_.size(); }
+  // How many texts have a code (0 .. size() - 1).
+  std::size_t size() const { return base_ + texts_.size(); }
+  // The UTF-8 texts and first rows of codes base() .. size() - 1, by code -
+  // base(): the codes since the last forgetTexts() (all, if never called).
+  std::size_t base() const { return base_; }
   const std::vector<std::string>& texts() const { return texts_; }
   std::vector<std::string>& texts() { return texts_; }
   const std::vector<std::uint32_t>& firstRows() const { return firstRows_; }
+  // Drops the texts and first rows held (once the caller has taken them);
+  // their codes stay.
+  void forgetTexts() {
+    base_ += texts_.size();
+    texts_.clear();
+    firstRows_.clear();
+  }
 
   // Calls f(code, raw) for every text in code order.
   template <typename F>
@@ -78,8 +89,9 @@ class TextInterner {
   PageBuffer slotPages_;  // zeroed = empty slots; huge pages keep random probes cheap
   std::size_t slotCount_ = 0;
   std::vector<std::uint64_t> store_;
-  std::vector<std::string> texts_;          // UTF-8, by code
-  std::vector<std::uint32_t> firstRows_;    // by code
+  std::size_t base_ = 0;                    // the code of texts_[0]
+  std::vector<std::string> texts_;          // UTF-8, by code - base_
+  std::vector<std::uint32_t> firstRows_;    // by code - base_
 };
 
 }  // namespace tabulex::engine
