@@ -87,6 +87,9 @@ in_root tabulex-report --origen /tmp/demo --todos --desde 01/01/2000 --hasta 31/
 tail -n 1 "$work/report.err"
 ls "$root/tmp/informe" | grep -v Grafica
 ls "$root/tmp/informe"/*.xlsx >/dev/null 2>&1 || fail "tabulex-report no escribió libros xlsx"
+# The charts' typeface comes with the package's dependencies (fonts-dejavu-core and -extra).
+grep -q "font-family=\"'DejaVu Sans', sans-serif\"" "$root/tmp/informe/Instituto-Grafica-Servicios.svg" ||
+  fail "las gráficas no se dibujan con DejaVu Sans: $(grep -o 'font-family="[^"]*"' "$root/tmp/informe/Instituto-Grafica-Servicios.svg" | sort -u | tr '\n' ' ')"
 # Read back by an independent reader (Debian's openpyxl, under the system's Python).
 /usr/bin/python3 - "$root/tmp/informe/Instituto.xlsx" <<'EOF' || fail "Instituto.xlsx no se puede leer"
 import sys, openpyxl
