@@ -128,9 +128,6 @@ void TextInterner::reserve(std::size_t distinct) {
   std::size_t count = slotCount_ == 0 ? 1024 : slotCount_;
   while (count <= distinct * 2) count *= 2;
   if (count != slotCount_) resize(count);
-  // Room the texts may not fill costs address space only, never memory.
-  texts_.reserve(distinct);
-  firstRows_.reserve(distinct);
 }
 
 void TextInterner::resize(std::size_t slotCount) {
