@@ -126,7 +126,8 @@ std::string Catalog::resolve(const std::string& folder, const std::string& refer
   const std::string& last = parts.back();
   fs::path file = findEntry(current, endsWithDb(last) ? last : last + ".DB", false);
   if (file.empty()) throw missing();
-  return utf8String(file);
+  // The folder may come with '/' on Windows: messages and the cache name the file one way.
+  return utf8String(file.make_preferred());
 }
 
 std::shared_ptr<const Table> Catalog::open(const std::string& folder, const std::string& reference,
