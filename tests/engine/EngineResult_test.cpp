@@ -31,13 +31,19 @@ const char* const kJoin =
     "Select Uno.Clave, Dos.Valor, Dos.Valor * 2 as Doble, \"K\" as k from Uno left join \"sub\\Dos\" on "
     "Dos.Clave = Uno.Clave order by Clave";
 
-TEST(EngineResult, PlainColumnsReferenceTheSourceAndComputedOnesHoldValues) {
-  enginetest::TempFolder dir;
+// Uno (b, a, c) and sub/Dos (a, b), the tables kJoin reads; the folder as the engine takes it.
+std::string writeUnoAndDos(const enginetest::TempFolder& dir) {
   fs::create_directories(dir.path() / "sub");
   writeKeys(dir.path() / "Uno.DB", {{"b", 1}, {"a", 2}, {"c", 3}});
   writeKeys(dir.path() / "sub" / "Dos.DB", {{"a", 10}, {"b", 20}});
+  return dir.path().string() + "/";
+}
+
+TEST(EngineResult, PlainColumnsReferenceTheSourceAndComputedOnesHoldValues) {
+  enginetest::TempFolder dir;
+  const std::string folder = writeUnoAndDos(dir);
   const engine::Engine engine;
-  const auto result = engine.execute(dir.path().string() + "/", kJoin, {});
+  const auto result = engine.execute(folder, kJoin, {});
   ASSERT_EQ(result->columnCount(), 4u);
   EXPECT_NE(result->columns[0].source, nullptr);
   EXPECT_NE(result->columns[0].rowMap, nullptr);
@@ -77,11 +83,8 @@ TEST(EngineResult, ARunAfterATableChangedSeesTheNewRows) {
 // twice (under two names) reads each name's fields.
 TEST(EngineResult, StatementsReadingMoreFieldsOfACachedTableSeeThemAll) {
   enginetest::TempFolder dir;
-  fs::create_directories(dir.path() / "sub");
-  writeKeys(dir.path() / "Uno.DB", {{"b", 1}, {"a", 2}, {"c", 3}});
-  writeKeys(dir.path() / "sub" / "Dos.DB", {{"a", 10}, {"b", 20}});
+  const std::string folder = writeUnoAndDos(dir);
   const engine::Engine engine;
-  const std::string folder = dir.path().string() + "/";
   const auto keys = engine.execute(folder, "Select Clave from Uno order by Clave", {});
   EXPECT_EQ(column(*keys, 0), (std::vector<std::string>{"a", "b", "c"}));
   const auto joined = engine.execute(folder, kJoin, {});
@@ -101,11 +104,8 @@ TEST(EngineResult, StatementsReadingMoreFieldsOfACachedTableSeeThemAll) {
 // that reads the tables again.
 TEST(EngineResult, AfterTheCacheIsDroppedAResultKeepsOnlyTheColumnsItShows) {
   enginetest::TempFolder dir;
-  fs::create_directories(dir.path() / "sub");
-  writeKeys(dir.path() / "Uno.DB", {{"b", 1}, {"a", 2}, {"c", 3}});
-  writeKeys(dir.path() / "sub" / "Dos.DB", {{"a", 10}, {"b", 20}});
+  const std::string folder = writeUnoAndDos(dir);
   const engine::Engine engine;
-  const std::string folder = dir.path().string() + "/";
   const auto result = engine.execute(folder, kJoin, {});
   std::weak_ptr<const engine::Table> dos;
   std::weak_ptr<const engine::Column> dosClave, dosValor;
