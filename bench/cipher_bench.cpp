@@ -55,14 +55,14 @@ int main(int argc, char** argv) {
   });
   const std::vector<std::uint8_t> oursOut = work;
   // The portable way, where the processor has vector permutes and they were used above.
-  const bool vector = pxcrypt::useVectorPermutes(true);
-  pxcrypt::useVectorPermutes(false);
+  const bool vector = pxcrypt::useWideDecipher(true);
+  pxcrypt::useWideDecipher(false);
   const double portable = medianCpu(kPasses, [&] {
     work = cipher;
     for (long n = 0; n < blocks; ++n)
       pxcrypt::decryptDbBlock(work.data() + n * blockSize, key, blockSize, static_cast<int>(n % 65535) + 1);
   });
-  pxcrypt::useVectorPermutes(true);
+  pxcrypt::useWideDecipher(true);
   const bool portableSame = work == oursOut;
   const double libpx = medianCpu(kPasses, [&] {
     work = cipher;

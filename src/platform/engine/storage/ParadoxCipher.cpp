@@ -4,12 +4,10 @@
 #include <atomic>
 #include <cstring>
 
-// Where the compiler can target them, the processor's byte permutes across a
-// whole 512-bit register (AVX-512 VBMI) decipher a chunk in a few
-// instructions; the choice is made when the program runs.
-#if (defined(__x86_64__) || defined(_M_X64)) && (defined(__GNUC__) || defined(__clang__))
-#define TABULEX_CIPHER_VBMI 1
+// Not on Windows: MinGW's GCC does not align the stack for 64-byte vectors.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
 #include <immintrin.h>
+#define TABULEX_WIDE_DECIPHER 1
 #endif
 
 // Paradox enciphers 256 bytes at a time. Byte i of a chunk moves to position
@@ -129,78 +127,47 @@ inline std::uint64_t word(const std::uint8_t* p) {
   return w;
 }
 
-// Deciphers the chunk at `in` into `out` (the same place or apart).
-void decipherChunk(const std::uint8_t* in, std::uint8_t* out, const ChunkKey& key) {
-  std::uint8_t t[256];
-  for (int k = 0; k < 256; ++k) t[k] = in[k] ^ key.gather[k] ^ key.chunk[k];
-  for (int i = 0; i < 256; i += 8) {
-    const std::uint64_t to = word(key.to + i);
-    std::uint64_t v = 0;
-    for (int j = 0; j < 64; j += 8) v |= static_cast<std::uint64_t>(t[(to >> j) & 0xFFu]) << j;
-    v ^= word(key.place + i);
-    std::memcpy(out + i, &v, 8);
+#ifdef TABULEX_WIDE_DECIPHER
+// The same in four 64-byte vectors: the 256-byte lookup is two 128-byte
+// permutes, the index's top bit choosing between them.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void decipherChunkWide(std::uint8_t* data, const ChunkKey& key) {
+  __m512i t[4];
+  for (int q = 0; q < 4; ++q) {
+    const __m512i d = _mm512_loadu_si512(data + 64 * q);
+    t[q] = _mm512_xor_si512(_mm512_xor_si512(d, _mm512_loadu_si512(key.gather + 64 * q)),
+                            _mm512_loadu_si512(key.chunk + 64 * q));
+  }
+  for (int q = 0; q < 4; ++q) {
+    const __m512i to = _mm512_loadu_si512(key.to + 64 * q);
+    const __m512i low = _mm512_permutex2var_epi8(t[0], to, t[1]);
+    const __m512i high = _mm512_permutex2var_epi8(t[2], to, t[3]);
+    const __m512i v = _mm512_mask_blend_epi8(_mm512_movepi8_mask(to), low, high);
+    _mm512_storeu_si512(data + 64 * q, _mm512_xor_si512(v, _mm512_loadu_si512(key.place + 64 * q)));
   }
 }
 
-// Deciphers `chunks` chunks from `in` into `out`; key.chunk is the first
-// chunk's row, one further on for each next chunk when `stepChunk`.
-void decipherChunksPortable(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, ChunkKey key,
-                            bool stepChunk) {
-  for (std::size_t c = 0; c < chunks; ++c) {
-    decipherChunk(in + c * 256, out + c * 256, key);
-    if (stepChunk) key.chunk = row(kChunk2, static_cast<unsigned>(key.chunk - kChunk2.v) + 1u);
-  }
-}
-
-#ifdef TABULEX_CIPHER_VBMI
-// The same as decipherChunksPortable, 64 bytes a register: the chunk's 256
-// bytes sit in four registers, and each output register picks its bytes from
-// the lower two or the upper two (bit 7 of the position) with two permutes.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void decipherChunksVbmi(const std::uint8_t* in,
-                                                                                std::uint8_t* out,
-                                                                                std::size_t chunks, ChunkKey key,
-                                                                                bool stepChunk) {
-  __m512i to[4], place[4], gather[4];
-  __mmask64 upper[4];
-  for (int j = 0; j < 4; ++j) {
-    to[j] = _mm512_loadu_si512(key.to + 64 * j);
-    upper[j] = _mm512_movepi8_mask(to[j]);
-    place[j] = _mm512_loadu_si512(key.place + 64 * j);
-    gather[j] = _mm512_loadu_si512(key.gather + 64 * j);
-  }
-  for (std::size_t c = 0; c < chunks; ++c) {
-    __m512i t[4];
-    for (int j = 0; j < 4; ++j)
-      t[j] = _mm512_ternarylogic_epi32(_mm512_loadu_si512(in + c * 256 + 64 * j), gather[j],
-                                       _mm512_loadu_si512(key.chunk + 64 * j), 0x96);  // a ^ b ^ c
-    for (int j = 0; j < 4; ++j) {
-      const __m512i low = _mm512_permutex2var_epi8(t[0], to[j], t[1]);
-      const __m512i high = _mm512_permutex2var_epi8(t[2], to[j], t[3]);
-      _mm512_storeu_si512(out + c * 256 + 64 * j,
-                          _mm512_xor_si512(_mm512_mask_blend_epi8(upper[j], low, high), place[j]));
-    }
-    if (stepChunk) key.chunk = row(kChunk2, static_cast<unsigned>(key.chunk - kChunk2.v) + 1u);
-  }
-}
-
-bool processorHasVbmi() {
+bool machineHasWide() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vbmi");
 }
 
-std::atomic<bool>& vectorWanted() {
-  static std::atomic<bool> wanted{processorHasVbmi()};
-  return wanted;
-}
+std::atomic<bool> wide{machineHasWide()};
 #endif
 
-void decipherChunks(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, const ChunkKey& key,
-                    bool stepChunk) {
-#ifdef TABULEX_CIPHER_VBMI
-  if (vectorWanted().load(std::memory_order_relaxed)) return decipherChunksVbmi(in, out, chunks, key, stepChunk);
+void decipherChunk(std::uint8_t* data, const ChunkKey& key) {
+#ifdef TABULEX_WIDE_DECIPHER
+  if (wide.load(std::memory_order_relaxed)) return decipherChunkWide(data, key);
 #endif
-  decipherChunksPortable(in, out, chunks, key, stepChunk);
+  std::uint8_t t[256];
+  for (int k = 0; k < 256; ++k) t[k] = data[k] ^ key.gather[k] ^ key.chunk[k];
+  for (int i = 0; i < 256; i += 8) {
+    const std::uint64_t to = word(key.to + i);
+    std::uint64_t v = 0;
+    for (int j = 0; j < 64; j += 8) v |= static_cast<std::uint64_t>(t[(to >> j) & 0xFFu]) << j;
+    v ^= word(key.place + i);
+    std::memcpy(data + i, &v, 8);
+  }
 }
 
 void encipherChunk(std::uint8_t* data, const ChunkKey& key) {
@@ -209,18 +176,26 @@ void encipherChunk(std::uint8_t* data, const ChunkKey& key) {
   for (int k = 0; k < 256; ++k) data[k] = t[k] ^ key.gather[k] ^ key.chunk[k];
 }
 
-ChunkKey dbKey(std::uint32_t encryption, int blockNumber) {
+template <void (*Op)(std::uint8_t*, const ChunkKey&)>
+void dbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber) {
+  if (blockSize < 256) return;
   const unsigned a = encryption & 0xFFu, b = (encryption >> 8) & 0xFFu;
-  ChunkKey key{row(kPlace2, a), row(kGather2, b - 1), row(kChunk2, 0), {}};
+  ChunkKey key{row(kPlace2, a), row(kGather2, b - 1), nullptr, {}};
   aim(key, 1u - static_cast<unsigned>(blockNumber));
-  return key;
+  const int chunks = blockSize / 256;  // a tail shorter than a chunk stays as it is
+  for (int c = 0; c < chunks; ++c) {
+    key.chunk = row(kChunk2, static_cast<unsigned>(c));
+    Op(block + static_cast<std::size_t>(c) * 256, key);
+  }
 }
 
-ChunkKey mbKey(std::uint32_t encryption) {
+template <void (*Op)(std::uint8_t*, const ChunkKey&)>
+void mbBytes(std::uint8_t* data, std::uint32_t encryption, std::size_t size) {
+  if (size < 256) return;
   const unsigned a = encryption & 0xFFu, b = (encryption >> 8) & 0xFFu;
   ChunkKey key{row(kPlace2, a), row(kGather2, b - 1), row(kChunk2, a + 1), {}};
   aim(key, 0u - b);
-  return key;
+  for (std::size_t at = 0; at + 256 <= size; at += 256) Op(data + at, key);
 }
 
 }  // namespace
@@ -264,46 +239,30 @@ bool passwordMatches(const std::string& password, std::uint32_t encryption) {
   return sum != 0 && (sum & kMask) == (encryption & kMask);
 }
 
-void decryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber) {
-  decryptDbBlock(block, block, encryption, blockSize, blockNumber);
+bool useWideDecipher(bool on) {
+#ifdef TABULEX_WIDE_DECIPHER
+  wide = on && machineHasWide();
+  return wide;
+#else
+  (void)on;
+  return false;
+#endif
 }
 
-void decryptDbBlock(const std::uint8_t* from, std::uint8_t* to, std::uint32_t encryption, int blockSize,
-                    int blockNumber) {
-  const std::size_t size = blockSize > 0 ? static_cast<std::size_t>(blockSize) : 0;
-  const std::size_t whole = size / 256 * 256;  // a tail shorter than a chunk stays as it is
-  if (whole > 0) decipherChunks(from, to, whole / 256, dbKey(encryption, blockNumber), true);
-  if (from != to && size > whole) std::memcpy(to + whole, from + whole, size - whole);
+void decryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber) {
+  dbBlock<decipherChunk>(block, encryption, blockSize, blockNumber);
 }
 
 void encryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber) {
-  if (blockSize < 256) return;
-  ChunkKey key = dbKey(encryption, blockNumber);
-  for (int c = 0; c < blockSize / 256; ++c) {
-    key.chunk = row(kChunk2, static_cast<unsigned>(c));
-    encipherChunk(block + static_cast<std::size_t>(c) * 256, key);
-  }
+  dbBlock<encipherChunk>(block, encryption, blockSize, blockNumber);
 }
 
 void decryptMbBlock(std::uint8_t* data, std::uint32_t encryption, std::size_t size) {
-  if (size >= 256) decipherChunks(data, data, size / 256, mbKey(encryption), false);
+  mbBytes<decipherChunk>(data, encryption, size);
 }
 
 void encryptMbBlock(std::uint8_t* data, std::uint32_t encryption, std::size_t size) {
-  if (size < 256) return;
-  const ChunkKey key = mbKey(encryption);
-  for (std::size_t at = 0; at + 256 <= size; at += 256) encipherChunk(data + at, key);
-}
-
-bool useVectorPermutes(bool wanted) {
-#ifdef TABULEX_CIPHER_VBMI
-  const bool usable = wanted && processorHasVbmi();
-  vectorWanted().store(usable, std::memory_order_relaxed);
-  return usable;
-#else
-  (void)wanted;
-  return false;
-#endif
+  mbBytes<encipherChunk>(data, encryption, size);
 }
 
 }  // namespace tabulex::engine::pxcrypt

@@ -137,6 +137,10 @@ void ParadoxDecoder::chooseCuts(const std::uint8_t* const* records, std::size_t 
   for (std::size_t s = 0; s < slots_.size(); ++s) {
     Slot& slot = slots_[s];
     if (slot.type != PxType::Alpha) continue;
+    if (slot.ascending) {
+      slot.lane = turn++ % static_cast<std::size_t>(lanes_);
+      continue;
+    }
     hashes.clear();
     for (std::size_t i = 0; i < std::min(count, kSurvey); ++i)
       hashes.push_back(TextInterner::hashOf(alphaText(records[i] + slot.offset, static_cast<std::size_t>(slot.size))));
@@ -152,12 +156,35 @@ void ParadoxDecoder::chooseCuts(const std::uint8_t* const* records, std::size_t 
   }
 }
 
+// A text field whose first kSurvey records hold texts in ascending byte
+// order, none empty, is likely a key kept in order.
+void ParadoxDecoder::findAscending(const std::uint8_t* const* records, std::size_t count) {
+  if (count < kSurvey) return;
+  for (Slot& slot : slots_) {
+    if (slot.type != PxType::Alpha) continue;
+    const auto size = static_cast<std::size_t>(slot.size);
+    std::string_view previous;
+    bool ascending = true;
+    for (std::size_t i = 0; i < kSurvey && ascending; ++i) {
+      const std::string_view text = alphaText(records[i] + slot.offset, size);
+      ascending = !text.empty() && (i == 0 || !(text < previous));
+      previous = text;
+    }
+    slot.ascending = ascending;
+  }
+}
+
 void ParadoxDecoder::beginBatch(const std::uint8_t* const* records, std::size_t count) {
   if (count > std::numeric_limits<std::uint32_t>::max() - rows_)
     throw std::length_error("ParadoxDecoder: demasiados registros");
-  if (batches_.empty() && lanes_ > 1) {
-    pending_.assign(slots_.size(), {});
-    chooseCuts(records, count);
+  if (batches_.empty()) {
+    findAscending(records, count);
+    if (lanes_ > 1) {
+      pending_.assign(slots_.size(), {});
+      dictionaries_.assign(slots_.size(), {});
+      chooseCuts(records, count);
+    }
+    for (std::size_t s = 0; s < slots_.size(); ++s) laneSlots_[slots_[s].lane][s].ascending = slots_[s].ascending;
   }
   for (const Slot& slot : slots_) columns_[slot.column]->extend(count);
   for (auto& lists : pending_)
@@ -189,12 +216,37 @@ std::uint32_t ParadoxDecoder::nullCode(LaneSlot& lane, std::uint32_t row) {
   return lane.nullCode;
 }
 
+// Codes the run's texts while each is the one before or above it; returns
+// how many it took. The first that is not ends the field's ascending order
+// for good.
+std::size_t ParadoxDecoder::appendAscending(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run) {
+  TextInterner& interner = lane.interner;
+  const std::size_t size = static_cast<std::size_t>(slot.size);
+  std::string_view last = interner.lastRaw();  // empty before the first: every text is above it
+  for (std::size_t i = 0; i < run.count; ++i) {
+    const std::string_view text = alphaText(run.records[i] + slot.offset, size);
+    const std::uint32_t row = run.row + static_cast<std::uint32_t>(i);
+    if (!text.empty() && text == last) {
+      cells.codes[row] = static_cast<std::uint32_t>(interner.size() - 1);
+    } else if (!text.empty() && last < text) {
+      cells.codes[row] = interner.append(text, codePage_, row);
+      last = interner.lastRaw();
+    } else {
+      lane.ascending = false;
+      return i;
+    }
+    cells.nulls[row] = 0;
+  }
+  return run.count;
+}
+
 void ParadoxDecoder::decodeAlpha(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run) {
   TextInterner& interner = lane.interner;
   const std::size_t size = static_cast<std::size_t>(slot.size);
+  const std::size_t start = lane.ascending ? appendAscending(slot, lane, cells, run) : 0;
   std::string_view texts[kTextBatch];
   std::uint32_t hashes[kTextBatch];
-  for (std::size_t first = 0; first < run.count; first += kTextBatch) {
+  for (std::size_t first = start; first < run.count; first += kTextBatch) {
     const std::size_t n = std::min(kTextBatch, run.count - first);
     for (std::size_t i = 0; i < n; ++i) {
       texts[i] = alphaText(run.records[first + i] + slot.offset, size);
@@ -271,16 +323,23 @@ void ParadoxDecoder::numberBatch() {
   std::vector<Head> heads(static_cast<std::size_t>(lanes_));
   for (std::size_t s = 0; s < slots_.size(); ++s) {
     if (slots_[s].cut != Slot::Cut::ByText) continue;
-    Column& column = *columns_[slots_[s].column];
+    std::vector<std::string>& dictionary = dictionaries_[s];
+    std::size_t incoming = 0;
     for (std::size_t l = 0; l < heads.size(); ++l) {
       LaneSlot& lane = laneSlots_[l][s];
       TextInterner& interner = lane.interner;
       lane.codes.resize(interner.size());
       heads[l] = Head{interner.firstRows().data(), interner.texts().data(), interner.texts().size(), 0,
                       lane.codes.data() + interner.base()};
+      incoming += heads[l].size;
     }
+    // Room for as many texts as the rows so far foretell for the whole table.
+    const std::size_t needed = dictionary.size() + incoming;
+    if (needed > dictionary.capacity())
+      dictionary.reserve(std::max(needed * 2, needed * records_ / std::max<std::size_t>(1, rows_)));
     const auto take = [&](Head& head) {
-      head.codes[head.next] = column.addToDictionary(std::move(head.texts[head.next]));
+      head.codes[head.next] = static_cast<std::uint32_t>(dictionary.size());
+      dictionary.push_back(std::move(head.texts[head.next]));
       ++head.next;
     };
     if (heads.size() == 2) {
@@ -411,7 +470,16 @@ void ParadoxDecoder::sizeInterner(const Slot& slot, LaneSlot& lane) {
   if (slot.type != PxType::Alpha) return;
   const std::size_t expected = slot.cut == Slot::Cut::ByText ? records_ / static_cast<std::size_t>(lanes_) : records_;
   const std::size_t distinct = lane.interner.size();
-  if (distinct * 2 > lane.decoded) lane.interner.reserve(std::min(expected, distinct * expected / lane.decoded));
+  const std::size_t more = std::min(expected, distinct * expected / std::max<std::size_t>(1, lane.decoded));
+  const std::size_t rawBytes = lane.interner.lastRaw().size();
+  if (lane.ascending) {
+    lane.interner.reserveStore(more, rawBytes);
+    lane.interner.reserveTexts(more);
+  } else if (distinct * 2 > lane.decoded) {
+    lane.interner.reserve(more);
+    lane.interner.reserveStore(more, rawBytes);
+    if (slot.cut != Slot::Cut::ByText) lane.interner.reserveTexts(more);
+  }
 }
 
 void ParadoxDecoder::decodeLane(const std::uint8_t* const* records, std::size_t count, int lane) {
@@ -513,8 +581,10 @@ void ParadoxDecoder::finishText(std::size_t s) {
     return;
   }
   // The dictionary was built batch by batch; null rows point at the empty text.
+  std::uint32_t nullCode = TextInterner::kNone;
   for (const auto& lane : laneSlots_)
-    if (lane[s].nullCode != TextInterner::kNone) column.setNullCode(lane[s].codes[lane[s].nullCode]);
+    if (lane[s].nullCode != TextInterner::kNone) nullCode = lane[s].codes[lane[s].nullCode];
+  column.setDictionary(std::move(dictionaries_[s]), nullCode);
 }
 
 void ParadoxDecoder::finish() {
