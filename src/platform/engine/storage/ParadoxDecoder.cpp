@@ -116,11 +116,28 @@ int ParadoxDecoder::plan(int ways) {
 
 namespace {
 
-// Alpha text runs to the first zero byte or fills the field.
+// Alpha text runs to the first zero byte or fills the field. Most fields
+// are short: their zero byte is found a word at a time, within the field,
+// without a call.
 inline std::string_view alphaText(const std::uint8_t* data, std::size_t size) {
-  const void* nul = std::memchr(data, 0, size);
-  const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
-  return std::string_view(reinterpret_cast<const char*>(data), length);
+  const char* text = reinterpret_cast<const char*>(data);
+  if (size > 32) {
+    const void* nul = std::memchr(data, 0, size);
+    return std::string_view(text, nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size);
+  }
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + at, 8);
+    // A zero byte leaves its high bit set here (the lowest such byte is exact).
+    const std::uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+    if (zeros != 0) {
+      if constexpr (std::endian::native == std::endian::little) return std::string_view(text, at + std::countr_zero(zeros) / 8);
+      else break;
+    }
+  }
+  while (at < size && data[at] != 0) ++at;
+  return std::string_view(text, at);
 }
 
 // Records looked at to tell a field of many texts from one of few.
