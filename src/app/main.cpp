@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "AboutBox.h"
+#include "AllocationPolicy.h"
 #include "Application.h"
 #include "ApplicationTitle.h"
 #include "FormatSettings.h"
@@ -11,6 +12,7 @@
 #include "TFFiltro.h"
 
 int main(int argc, char** argv) {
+  tabulex::engine::keepFreedMemoryForReuse();
   // A save past the file-size limit fails with its message (EFBIG) instead of
   // killing the program.
 #ifdef SIGXFSZ  // Linux only
