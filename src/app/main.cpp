@@ -2,7 +2,6 @@
 #include <csignal>
 
 #include "AboutBox.h"
-#include "AllocationPolicy.h"
 #include "Application.h"
 #include "ApplicationTitle.h"
 #include "FormatSettings.h"
@@ -12,7 +11,6 @@
 #include "TFFiltro.h"
 
 int main(int argc, char** argv) {
-  tabulex::engine::keepFreedMemoryForReuse();
   // A save past the file-size limit fails with its message (EFBIG) instead of
   // killing the program.
 #ifdef SIGXFSZ  // Linux only

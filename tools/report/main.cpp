@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 
-#include "AllocationPolicy.h"
 #include "FormatSettings.h"
 #include "InterruptCleanup.h"
 #include "PasswordSetting.h"
@@ -13,7 +12,6 @@
 #include "ReportRunner.h"
 
 int main(int argc, char** argv) {
-  tabulex::engine::keepFreedMemoryForReuse();
   // A write past the file-size limit fails with its reason (EFBIG) instead of
   // killing the run; an interruption removes the files being written.
 #ifdef SIGXFSZ  // Linux only

@@ -10,6 +10,13 @@ namespace tabulex::engine {
 // policy freed blocks stay with the process for the next allocation, whatever
 // their size, and the heap's free top is kept. Where the C library is not
 // glibc, nothing changes.
+//
+// For a process that runs one statement and ends (tabulex-sql): fewer faults
+// for a few percent more peak memory. Not for the window program, whose
+// allocator adapts after its first query while the memory kept would stay,
+// nor for tabulex-report, whose campuses at once (threads of their own)
+// would each keep what the other could have reused: its peak went from 73
+// to 85 MB.
 void keepFreedMemoryForReuse();
 
 }  // namespace tabulex::engine
