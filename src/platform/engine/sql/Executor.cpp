@@ -129,10 +129,18 @@ std::shared_ptr<ResultSet> Executor::run() const {
     if (task == 0) filter(rows, 0);
     else if (keyMaps_) prepareKeyMaps(select_, *keyMaps_);
   });
+  // A join groups its table's rows by key whatever rows come to it: every
+  // join's grouping is made at once, beside the first early drop of rows.
+  std::vector<std::unique_ptr<HashJoin>> joins(select_.joins.size());
   std::vector<bool> prefiltered(select_.tables.size(), false);
-  prefilter(rows, 0, prefiltered);
-  for (const BoundJoin& join : select_.joins) {
-    HashJoin(select_, join, keyMaps_).apply(rows);
+  WorkerPool::shared().run(joins.size() + 1, [&](std::size_t task) {
+    if (task < joins.size()) joins[task] = std::make_unique<HashJoin>(select_, select_.joins[task], keyMaps_);
+    else prefilter(rows, 0, prefiltered);
+  });
+  for (std::size_t j = 0; j < joins.size(); ++j) {
+    const BoundJoin& join = select_.joins[j];
+    joins[j]->apply(rows);
+    joins[j].reset();
     filter(rows, join.table);
     prefilter(rows, join.table, prefiltered);
   }
