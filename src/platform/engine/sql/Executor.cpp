@@ -22,6 +22,19 @@ std::shared_ptr<Column> materialise(const Vector& v, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) column->appendCode(code);
     return column;
   }
+  if (v.type != DataType::Text && !v.scalar) {
+    // Numbers and dates straight into place, in ranges.
+    column->extend(n);
+    const Column::Cells cells = column->cells();
+    parallelRanges(n, kParallelMinimum, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        cells.nulls[i] = v.isNull(i);
+        if (v.type == DataType::Float) cells.floats[i] = v.isNull(i) ? 0.0 : v.numberAt(i);
+        else cells.ints[i] = v.isNull(i) ? 0 : v.intAt(i);
+      }
+    });
+    return column;
+  }
   std::unordered_map<std::string_view, std::uint32_t> codes;
   for (std::size_t i = 0; i < n; ++i) {
     if (v.isNull(i)) {
