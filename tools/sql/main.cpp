@@ -17,8 +17,6 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -26,8 +24,9 @@
 #include "Engine.h"
 #include "EngineError.h"
 #include "EngineSettings.h"
-#include "OrderedPipeline.h"
+#include "OrderedPieces.h"
 #include "SystemErrorText.h"
+#include "WorkerPool.h"
 #include "sql/ResultTextFormatter.h"
 
 namespace {
@@ -145,19 +144,17 @@ int main(int argc, char** argv) {
     constexpr std::size_t kRowsPerPiece = 8192;
     const tabulex::engine::sql::ResultTextFormatter formatter(*result);
     const std::size_t rows = result->rowCount;
-    const auto pieces = static_cast<int>((rows + kRowsPerPiece - 1) / kRowsPerPiece);
-    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    tabulex::OrderedPipeline<Piece> pipeline(processors);
+    tabulex::engine::OrderedPieces<Piece> pieces(tabulex::engine::WorkerPool::shared());
     try {
-      pipeline.run(
-          pieces,
-          [&](int piece, Piece& out) {
+      pieces.run(
+          (rows + kRowsPerPiece - 1) / kRowsPerPiece,
+          [&](std::size_t piece, Piece& out) {
             if (!out.workspace) out.workspace = formatter.workspace();
             out.text.clear();
-            const std::size_t from = static_cast<std::size_t>(piece) * kRowsPerPiece;
+            const std::size_t from = piece * kRowsPerPiece;
             formatter.appendRows(out.text, from, std::min(rows, from + kRowsPerPiece), *out.workspace);
           },
-          [&](int, Piece& in) {
+          [&](std::size_t, Piece& in) {
             put(in.text);
             // After a failed write the rest is neither made nor written.
             if (writeError) throw WriteFailed();

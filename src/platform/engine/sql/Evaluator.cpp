@@ -198,10 +198,12 @@ bool Evaluator::byDictionary(const BoundExpr& e, std::vector<std::uint8_t>& out)
   }
   const std::vector<std::uint32_t>& map = rows_.rows[static_cast<std::size_t>(col->table)];
   out.resize(rows_.count);
-  for (std::size_t i = 0; i < rows_.count; ++i) {
-    const std::uint32_t r = map[i];
-    out[i] = (r == ResultColumn::kNoRow || c.isNull(r)) ? std::uint8_t{kUnknown} : perCode[c.codeAt(r)];
-  }
+  parallelRanges(rows_.count, kParallelMinimum, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::uint32_t r = map[i];
+      out[i] = (r == ResultColumn::kNoRow || c.isNull(r)) ? std::uint8_t{kUnknown} : perCode[c.codeAt(r)];
+    }
+  });
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "HashJoin.h"
 #include "KeyMapBuilder.h"
 #include "Sorter.h"
+#include "WorkerPool.h"
 
 namespace tabulex::engine::sql {
 
@@ -121,10 +122,13 @@ std::shared_ptr<ResultSet> Executor::run() const {
   rows.rows[0].resize(base.rowCount);
   std::iota(rows.rows[0].begin(), rows.rows[0].end(), 0u);
   // Each WHERE part runs as soon as its tables are there: joins never drop a
-  // left row, so filtering early gives the same rows with less work.
-  filter(rows, 0);
-  // The joins' large text key maps, built side by side before the joins use them.
-  if (keyMaps_) prepareKeyMaps(select_, *keyMaps_);
+  // left row, so filtering early gives the same rows with less work. The
+  // joins' large text key maps do not depend on the rows: they are built
+  // meanwhile, so that neither waits on one thread for the other.
+  WorkerPool::shared().run(2, [&](std::size_t task) {
+    if (task == 0) filter(rows, 0);
+    else if (keyMaps_) prepareKeyMaps(select_, *keyMaps_);
+  });
   std::vector<bool> prefiltered(select_.tables.size(), false);
   prefilter(rows, 0, prefiltered);
   for (const BoundJoin& join : select_.joins) {

@@ -59,19 +59,6 @@ TextIndex::TextIndex(const std::vector<std::string>& dictionary) : dictionary_(d
   parallelRanges(n, kShared, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) hashes[k] = hash(dictionary[k]);
   });
-  // Each part's table at least twice as large as the texts that fall in it.
-  std::vector<std::size_t> counts(parts_.size(), 0);
-  if (parts_.size() > 1) {
-    for (const std::uint64_t h : hashes) ++counts[partOf(h)];
-  } else {
-    counts[0] = n;
-  }
-  for (std::size_t p = 0; p < parts_.size(); ++p) {
-    std::size_t capacity = 16;
-    while (capacity < counts[p] * 2) capacity *= 2;
-    parts_[p].slots.assign(capacity, Slot{Key{0, 0}, kNone});
-    parts_[p].mask = capacity - 1;
-  }
   firsts_.resize(n);
   if (parts_.size() == 1) {
     fill(0, hashes);
@@ -84,6 +71,17 @@ void TextIndex::fill(std::size_t part, const std::vector<std::uint64_t>& hashes)
   Part& own = parts_[part];
   const bool alone = parts_.size() == 1;
   const std::size_t n = hashes.size();
+  // The table at least twice as large as the texts that fall in this part,
+  // made by the thread that fills it.
+  std::size_t count = n;
+  if (!alone) {
+    count = 0;
+    for (const std::uint64_t h : hashes) count += partOf(h) == part;
+  }
+  std::size_t capacity = 16;
+  while (capacity < count * 2) capacity *= 2;
+  own.slots.assign(capacity, Slot{Key{0, 0}, kNone});
+  own.mask = capacity - 1;
   for (std::size_t k = 0; k < n; ++k) {
     if (k + kAhead < n) {
       const std::uint64_t ahead = hashes[k + kAhead];

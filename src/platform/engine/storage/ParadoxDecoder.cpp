@@ -198,7 +198,6 @@ void ParadoxDecoder::beginBatch(const std::uint8_t* const* records, std::size_t 
     findAscending(records, count);
     if (lanes_ > 1) {
       pending_.assign(slots_.size(), {});
-      dictionaries_.assign(slots_.size(), {});
       chooseCuts(records, count);
     }
     for (std::size_t s = 0; s < slots_.size(); ++s) laneSlots_[slots_[s].lane][s].ascending = slots_[s].ascending;
@@ -340,23 +339,16 @@ void ParadoxDecoder::numberBatch() {
   std::vector<Head> heads(static_cast<std::size_t>(lanes_));
   for (std::size_t s = 0; s < slots_.size(); ++s) {
     if (slots_[s].cut != Slot::Cut::ByText) continue;
-    std::vector<std::string>& dictionary = dictionaries_[s];
-    std::size_t incoming = 0;
+    Column& column = *columns_[slots_[s].column];
     for (std::size_t l = 0; l < heads.size(); ++l) {
       LaneSlot& lane = laneSlots_[l][s];
       TextInterner& interner = lane.interner;
       lane.codes.resize(interner.size());
       heads[l] = Head{interner.firstRows().data(), interner.texts().data(), interner.texts().size(), 0,
                       lane.codes.data() + interner.base()};
-      incoming += heads[l].size;
     }
-    // Room for as many texts as the rows so far foretell for the whole table.
-    const std::size_t needed = dictionary.size() + incoming;
-    if (needed > dictionary.capacity())
-      dictionary.reserve(std::max(needed * 2, needed * records_ / std::max<std::size_t>(1, rows_)));
     const auto take = [&](Head& head) {
-      head.codes[head.next] = static_cast<std::uint32_t>(dictionary.size());
-      dictionary.push_back(std::move(head.texts[head.next]));
+      head.codes[head.next] = column.addToDictionary(std::move(head.texts[head.next]));
       ++head.next;
     };
     if (heads.size() == 2) {
@@ -487,15 +479,15 @@ void ParadoxDecoder::sizeInterner(const Slot& slot, LaneSlot& lane) {
   if (slot.type != PxType::Alpha) return;
   const std::size_t expected = slot.cut == Slot::Cut::ByText ? records_ / static_cast<std::size_t>(lanes_) : records_;
   const std::size_t distinct = lane.interner.size();
-  const std::size_t more = std::min(expected, distinct * expected / std::max<std::size_t>(1, lane.decoded));
-  const std::size_t rawBytes = lane.interner.lastRaw().size();
+  if (distinct * 2 <= lane.decoded) return;
   if (lane.ascending) {
-    lane.interner.reserveStore(more, rawBytes);
-    lane.interner.reserveTexts(more);
-  } else if (distinct * 2 > lane.decoded) {
-    lane.interner.reserve(more);
-    lane.interner.reserveStore(more, rawBytes);
-    if (slot.cut != Slot::Cut::ByText) lane.interner.reserveTexts(more);
+    // A key: room for every row left being new, which it most likely is
+    // (a guess short by a few texts would double the store).
+    const std::size_t left = records_ - std::min(records_, lane.decoded);
+    lane.interner.reserveStore(left, lane.interner.lastRaw().size());
+    lane.interner.reserveTexts(left);
+  } else {
+    lane.interner.reserve(std::min(expected, distinct * expected / lane.decoded));
   }
 }
 
@@ -598,10 +590,8 @@ void ParadoxDecoder::finishText(std::size_t s) {
     return;
   }
   // The dictionary was built batch by batch; null rows point at the empty text.
-  std::uint32_t nullCode = TextInterner::kNone;
   for (const auto& lane : laneSlots_)
-    if (lane[s].nullCode != TextInterner::kNone) nullCode = lane[s].codes[lane[s].nullCode];
-  column.setDictionary(std::move(dictionaries_[s]), nullCode);
+    if (lane[s].nullCode != TextInterner::kNone) column.setNullCode(lane[s].codes[lane[s].nullCode]);
 }
 
 void ParadoxDecoder::finish() {

@@ -127,8 +127,6 @@ class ParadoxDecoder {
   std::vector<std::vector<LaneSlot>> laneSlots_;  // [lane][slot]
   // [slot][range lane * lanes + interning lane]: the texts of a row range, by the lane that interns them.
   std::vector<std::vector<std::vector<Pending>>> pending_;
-  // [slot]: the dictionary of a field cut by text, built batch by batch.
-  std::vector<std::vector<std::string>> dictionaries_;
   std::vector<std::pair<std::size_t, std::size_t>> batches_;  // first row, count
   bool cutsText_ = false;
   std::size_t rows_ = 0;     // rows added so far
