@@ -70,6 +70,7 @@ void onInterrupt(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tabulex::engine::restartWithHugePageHeap(argv);
   tabulex::engine::keepFreedMemoryForReuse();
 #ifdef SIGXFSZ  // Linux only
   std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit fails instead of killing the run
