@@ -1,5 +1,6 @@
 // Pieces made on the pool's threads are handed over in order, each whole,
-// one at a time, and a failure on either side stops the run with the first
+// one at a time, a worker's number is never shared by two pieces in the
+// making, and a failure on either side stops the run with the first
 // error and no hang, whatever the number of threads.
 #include <gtest/gtest.h>
 
@@ -26,17 +27,22 @@ TEST(OrderedPieces, EveryPieceArrivesOnceInOrderWhateverTheThreads) {
   for (const unsigned helpers : {0u, 1u, 3u}) {
     WorkerPool pool(helpers);
     OrderedPieces<std::string> pieces(pool);
+    std::vector<std::atomic<bool>> busy(pool.width());
     for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{300}}) {
       std::vector<std::string> got;
       std::atomic<int> handing{0};
       bool overlapped = false;
       pieces.run(
           count,
-          [](std::size_t piece, std::string& buffer) {
+          [&](std::size_t piece, std::string& buffer, std::size_t worker) {
+            // A worker's number is its own while it makes a piece.
+            if (worker >= pool.width() || busy[worker].exchange(true)) ADD_FAILURE() << "worker " << worker;
             buffer.clear();
-            // Uneven work, so that pieces end out of order.
+            // Uneven work, so that pieces end out of order and are made at once.
             for (std::size_t k = 0; k < (piece * 7919) % 50; ++k) buffer += 'x';
+            if (piece % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
             buffer = contentOf(piece);
+            if (worker < pool.width()) busy[worker] = false;
           },
           [&](std::size_t piece, std::string& buffer) {
             overlapped = overlapped || handing.fetch_add(1) != 0;
@@ -63,7 +69,7 @@ TEST(OrderedPieces, AFailureStopsTheRunAndReachesTheCaller) {
     std::size_t handed = 0;
     try {
       pieces.run(
-          100, [](std::size_t piece, std::string& b) {
+          100, [](std::size_t piece, std::string& b, std::size_t) {
             if (piece == 40) throw std::runtime_error("hecho mal");
             b = contentOf(piece);
           },
@@ -76,7 +82,7 @@ TEST(OrderedPieces, AFailureStopsTheRunAndReachesTheCaller) {
     // Handed over badly: the run stops there too, and the pool stays usable.
     try {
       pieces.run(
-          100, [](std::size_t piece, std::string& b) { b = contentOf(piece); },
+          100, [](std::size_t piece, std::string& b, std::size_t) { b = contentOf(piece); },
           [](std::size_t piece, std::string&) {
             if (piece == 7) throw std::runtime_error("escrito mal");
           });
@@ -85,7 +91,7 @@ TEST(OrderedPieces, AFailureStopsTheRunAndReachesTheCaller) {
       EXPECT_STREQ(e.what(), "escrito mal");
     }
     std::size_t after = 0;
-    pieces.run(10, [](std::size_t, std::string&) {}, [&](std::size_t, std::string&) { ++after; });
+    pieces.run(10, [](std::size_t, std::string&, std::size_t) {}, [&](std::size_t, std::string&) { ++after; });
     EXPECT_EQ(after, 10u);
   }
 }

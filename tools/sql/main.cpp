@@ -135,27 +135,26 @@ int main(int argc, char** argv) {
     out += '\n';
     put(out);
     // Rows are formatted in pieces on every processor while the pieces
-    // before are written, in order; a piece's buffer and formatting workspace
-    // are reused from piece to piece.
-    struct Piece {
-      std::string text;
-      std::unique_ptr<tabulex::engine::sql::ResultTextFormatter::Workspace> workspace;
-    };
+    // before are written, in order; buffers are reused from piece to piece,
+    // and each thread keeps its formatting workspace (and the floats it
+    // remembers) from one piece to its next.
     constexpr std::size_t kRowsPerPiece = 8192;
     const tabulex::engine::sql::ResultTextFormatter formatter(*result);
     const std::size_t rows = result->rowCount;
-    tabulex::engine::OrderedPieces<Piece> pieces(tabulex::engine::WorkerPool::shared());
+    tabulex::engine::WorkerPool& pool = tabulex::engine::WorkerPool::shared();
+    std::vector<std::unique_ptr<tabulex::engine::sql::ResultTextFormatter::Workspace>> workspaces(pool.width());
+    tabulex::engine::OrderedPieces<std::string> pieces(pool);
     try {
       pieces.run(
           (rows + kRowsPerPiece - 1) / kRowsPerPiece,
-          [&](std::size_t piece, Piece& out) {
-            if (!out.workspace) out.workspace = formatter.workspace();
-            out.text.clear();
+          [&](std::size_t piece, std::string& out, std::size_t worker) {
+            if (!workspaces[worker]) workspaces[worker] = formatter.workspace();
+            out.clear();
             const std::size_t from = piece * kRowsPerPiece;
-            formatter.appendRows(out.text, from, std::min(rows, from + kRowsPerPiece), *out.workspace);
+            formatter.appendRows(out, from, std::min(rows, from + kRowsPerPiece), *workspaces[worker]);
           },
-          [&](std::size_t, Piece& in) {
-            put(in.text);
+          [&](std::size_t, std::string& in) {
+            put(in);
             // After a failed write the rest is neither made nor written.
             if (writeError) throw WriteFailed();
           });

@@ -16,8 +16,11 @@ namespace tabulex::engine {
 // pieces live in a small ring of buffers (two per thread), so memory stays
 // that of the ring whatever the count and the buffers' room is reused.
 //
-//   produce(piece, buffer)   fill `buffer` with piece `piece`
-//   consume(piece, buffer)   in piece order, never two at once
+//   produce(piece, buffer, worker)   fill `buffer` with piece `piece`; `worker`
+//                                    (below the pool's width) is the same for
+//                                    pieces made one after another on one
+//                                    thread, never for two made at once
+//   consume(piece, buffer)           in piece order, never two at once
 //
 // What either throws reaches the caller once every thread has stopped (the
 // first error seen wins); no piece is consumed after an error.
@@ -32,7 +35,7 @@ class OrderedPieces {
   template <typename Produce, typename Consume>
   void run(std::size_t count, Produce produce, Consume consume) {
     state_ = State(ring_.size(), count);
-    pool_.run(pool_.width(), [&](std::size_t) { work(produce, consume); });
+    pool_.run(pool_.width(), [&](std::size_t worker) { work(worker, produce, consume); });
     if (state_.error) std::rethrow_exception(state_.error);
   }
 
@@ -59,7 +62,7 @@ class OrderedPieces {
   }
 
   template <typename Produce, typename Consume>
-  void work(Produce& produce, Consume& consume) {
+  void work(std::size_t worker, Produce& produce, Consume& consume) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       // A piece's buffer is free once the piece a ring earlier is handed over.
@@ -70,7 +73,7 @@ class OrderedPieces {
       const std::size_t piece = state_.next++;
       lock.unlock();
       try {
-        produce(piece, ring_[slot(piece)]);
+        produce(piece, ring_[slot(piece)], worker);
         lock.lock();
       } catch (...) {
         lock.lock();
