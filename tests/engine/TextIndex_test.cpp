@@ -63,6 +63,33 @@ TEST(TextIndexTest, NumbersEachTextByItsFirstEntryWithOneThreadOrSeveral) {
   }
 }
 
+// Texts one byte apart, at every length around the 11 bytes a slot holds
+// and every position, each its own entry: no byte may go unread.
+TEST(TextIndexTest, TextsOneByteApartAreDifferentTextsAtEveryLengthAndPosition) {
+  std::vector<std::string> texts;
+  std::unordered_map<std::string, std::uint32_t> seen;
+  const auto add = [&](const std::string& text) {
+    if (seen.try_emplace(text, static_cast<std::uint32_t>(texts.size())).second) texts.push_back(text);
+  };
+  for (std::size_t length = 0; length <= 19; ++length) {
+    const std::string base(length, 'a');
+    add(base);
+    add(base + std::string(1, '\0'));
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = base;
+      other[at] = 'b';
+      add(other);
+      other[at] = '\0';
+      add(other);
+    }
+  }
+  const TextIndex index(texts);
+  for (std::uint32_t k = 0; k < texts.size(); ++k) {
+    EXPECT_EQ(index.firsts()[k], k) << "«" << texts[k] << "» (" << texts[k].size() << " bytes)";
+    EXPECT_EQ(index.find(texts[k]), k) << "«" << texts[k] << "» (" << texts[k].size() << " bytes)";
+  }
+}
+
 Column textColumn(const std::vector<std::string>& texts) {
   Column column(DataType::Text);
   for (const std::string& text : texts) column.addToDictionary(text);

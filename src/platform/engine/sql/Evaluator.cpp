@@ -108,7 +108,9 @@ Vector Evaluator::arith(const BoundExpr& e) const {
   const std::size_t n = a.scalar && b.scalar ? 1 : rows_.count;
   Vector v = sized(e.type, n);
   v.scalar = a.scalar && b.scalar;
-  for (std::size_t i = 0; i < n; ++i) {
+  // Nothing in a row's arithmetic allocates or reads another row: in ranges.
+  parallelRanges(n, kParallelMinimum, [&](std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) {
     if (a.isNull(i) || b.isNull(i)) {
       v.nulls[i] = 1;
       continue;
@@ -144,6 +146,7 @@ Vector Evaluator::arith(const BoundExpr& e) const {
     if (overflow || (e.type == DataType::Date && !dateInRange(r))) v.nulls[i] = 1;
     else v.ints[i] = r;
   }
+  });
   return v;
 }
 
