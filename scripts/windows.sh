@@ -194,10 +194,12 @@ cross_build() {
   log "compilando Tabulex para Windows en $WIN_BUILD"
   nice -n 19 cmake --build "$WIN_BUILD" -j"$JOBS" --target tabulex tabulex-report tabulex-sql tabulex-demo
   # Every test program, one by one: those that do not build for Windows are named, not fatal.
-  local t unbuilt=()
+  local t unbuilt=() targets
+  # Listed once: `ninja ... | grep -q` would let grep's early exit fail the pipe (pipefail).
+  targets=$(ninja -C "$WIN_BUILD" -t targets all)
   for t in $(cd "$WIN_BUILD" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p'); do
     # A test that is a script over the programs has no program of its own.
-    ninja -C "$WIN_BUILD" -t targets all | grep -q "^$t: " || continue
+    grep -q "^$t: " <<<"$targets" || continue
     nice -n 19 cmake --build "$WIN_BUILD" -j"$JOBS" --target "$t" >"$WIN_BUILD/build-$t.log" 2>&1 || unbuilt+=("$t")
   done
   [ ${#unbuilt[@]} -eq 0 ] || log "pruebas que no compilan para Windows: ${unbuilt[*]} (build-windows/build-NOMBRE.log)"
