@@ -51,8 +51,10 @@ sql_run() {
   else
     run_win "$STAGE/tabulex-sql.exe" "$folder" "${args[@]}" <"$sqlfile" >"$out.out" 2>"$out.err.crlf" || status=$?
     # Messages on standard error end their lines the Windows way (text mode); the results on
-    # standard output are binary and compared as they are.
-    tr -d '\r' <"$out.err.crlf" >"$out.err" && rm "$out.err.crlf"
+    # standard output are binary and compared as they are. A message names a table's file with
+    # the system's own separators: the folders given here as /work/... read \work\... there.
+    tr -d '\r' <"$out.err.crlf" | SAME_WIN=${SAME//\//\\} perl -pe \
+      's{(\Q$ENV{SAME_WIN}\E\S*)}{(my $p = $1) =~ tr#\\#/#; $p}ge' >"$out.err" && rm "$out.err.crlf"
   fi
   echo $status >"$out.status"
 }
