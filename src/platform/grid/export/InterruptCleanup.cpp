@@ -57,8 +57,10 @@ void writeAll(const char* data, size_t size) { filecalls::writeErrorFromHandler(
 [[noreturn]] void finish(int signal) {
   TemporaryFiles::unlinkAll();
   const Summary& s = summaries[activeSummary.load()];
+  // Rounded to the nearest tenth, as the progress lines before it are.
   long long tenths =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count() / 100;
+      (std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count() + 50) /
+      100;
   if (tenths < 0) tenths = 0;
   char digits[32];
   int at = sizeof digits;
