@@ -8,7 +8,8 @@
 #
 #   scripts/tsan.sh [--no-build] [PROGRAM_TESTS...]   (default: all of the above)
 #
-# BUILD_DIR (build-tsan), JOBS (2) and TSAN_LOGS (BUILD_DIR/tsan-logs) may be
+# BUILD_DIR (build-tsan), JOBS (2), TSAN_LOGS (BUILD_DIR/tsan-logs) and
+# TSAN_TIMEOUT (seconds a test case or run may take, 600: a hang fails) may be
 # set. Suppressions: scripts/tsan.supp (only reports wholly inside Qt).
 #
 # Each test case runs in a process of its own, with a log folder of its own.
@@ -20,6 +21,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 BUILD_DIR=${BUILD_DIR:-build-tsan}
 JOBS=${JOBS:-2}
+TIMEOUT=${TSAN_TIMEOUT:-600}
 LOGS=${TSAN_LOGS:-$BUILD_DIR/tsan-logs}
 
 build=1
@@ -40,7 +42,7 @@ fi
 
 # A build without the sanitizer would pass silently.
 for program in "$BUILD_DIR/tools/report/tabulex-report" "$BUILD_DIR/tools/sql/tabulex-sql"; do
-  ldd "$program" 2>/dev/null | grep -q libtsan || { echo "$program is not built with ThreadSanitizer" >&2; exit 1; }
+  [[ "$(ldd "$program" 2>/dev/null)" == *libtsan* ]] || { echo "$program is not built with ThreadSanitizer" >&2; exit 1; }
 done
 rm -rf "$LOGS" && mkdir -p "$LOGS"
 LOGS=$(cd "$LOGS" && pwd)
@@ -59,7 +61,7 @@ for program in "${programs[@]}"; do
   for c in "${cases[@]}"; do
     dir="$LOGS/$program/$c"
     mkdir -p "$dir"
-    if ! TSAN_OPTIONS="log_path=$dir/tsan $tsan_options" nice -n 19 "$binary" --gtest_filter="$c" >"$dir/output.txt" 2>&1; then
+    if ! TSAN_OPTIONS="log_path=$dir/tsan $tsan_options" nice -n 19 timeout "$TIMEOUT" "$binary" --gtest_filter="$c" >"$dir/output.txt" 2>&1; then
       failures+=("$program/$c (output: $dir/output.txt)")
     fi
   done
@@ -74,7 +76,7 @@ trap 'rm -rf "$data"' EXIT
 run() {  # NAME COMMAND...: runs with its own log folder; a status other than 0 fails
   local name=$1; shift
   mkdir -p "$LOGS/programs/$name"
-  if ! TSAN_OPTIONS="log_path=$LOGS/programs/$name/tsan $tsan_options" nice -n 19 "$@" >"$LOGS/programs/$name/output.txt" 2>&1; then
+  if ! TSAN_OPTIONS="log_path=$LOGS/programs/$name/tsan $tsan_options" nice -n 19 timeout "$TIMEOUT" "$@" >"$LOGS/programs/$name/output.txt" 2>&1; then
     failures+=("programs/$name (output: $LOGS/programs/$name/output.txt)")
   fi
 }
@@ -102,7 +104,7 @@ run sql-large "$sql" "$data/large/PL01" \
 # temporary file appears in the output folder; the run must end with 130.
 name=report-interrupted
 mkdir -p "$LOGS/programs/$name" "$data/out-int"
-TSAN_OPTIONS="log_path=$LOGS/programs/$name/tsan $tsan_options" nice -n 19 "$report" --origen "$data/campuses" --todos \
+TSAN_OPTIONS="log_path=$LOGS/programs/$name/tsan $tsan_options" nice -n 19 timeout "$TIMEOUT" "$report" --origen "$data/campuses" --todos \
   "${period[@]}" --salida "$data/out-int" --tipo xlsx --graficas >"$LOGS/programs/$name/output.txt" 2>&1 &
 pid=$!
 for _ in $(seq 1 3000); do
