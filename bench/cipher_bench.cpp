@@ -54,6 +54,16 @@ int main(int argc, char** argv) {
       pxcrypt::decryptDbBlock(work.data() + n * blockSize, key, blockSize, static_cast<int>(n % 65535) + 1);
   });
   const std::vector<std::uint8_t> oursOut = work;
+  // The portable way, where the processor has vector permutes and they were used above.
+  const bool vector = pxcrypt::useWideDecipher(true);
+  pxcrypt::useWideDecipher(false);
+  const double portable = medianCpu(kPasses, [&] {
+    work = cipher;
+    for (long n = 0; n < blocks; ++n)
+      pxcrypt::decryptDbBlock(work.data() + n * blockSize, key, blockSize, static_cast<int>(n % 65535) + 1);
+  });
+  pxcrypt::useWideDecipher(true);
+  const bool portableSame = work == oursOut;
   const double libpx = medianCpu(kPasses, [&] {
     work = cipher;
     for (long n = 0; n < blocks; ++n)
@@ -72,8 +82,11 @@ int main(int argc, char** argv) {
   std::printf("%.0f MB in %d KB blocks, median of %d passes (processor time, copy of %.3f s subtracted)\n", mb,
               blockSize / 1024, kPasses, copy);
   std::printf("  engine: %.3f s  (%.0f MB/s)\n", ours - copy, mb / std::max(1e-9, ours - copy));
+  if (vector)
+    std::printf("  engine without vector permutes: %.3f s  (%.0f MB/s), output %s\n", portable - copy,
+                mb / std::max(1e-9, portable - copy), portableSame ? "identical" : "DIFFERENT");
   std::printf("  libpx:  %.3f s  (%.0f MB/s)\n", libpx - copy, mb / std::max(1e-9, libpx - copy));
   std::printf("  engine / libpx: %.2f; output %s\n", (ours - copy) / std::max(1e-9, libpx - copy),
               same ? "identical" : "DIFFERENT");
-  return same ? 0 : 1;
+  return same && portableSame ? 0 : 1;
 }

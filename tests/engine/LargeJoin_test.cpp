@@ -1,6 +1,7 @@
 // Joins over tables large enough for the work to be shared among processors
-// (key maps built side by side, lookups, row copies and column reads in
-// ranges): the rows must be those worked out here one by one.
+// (one index of the key column two joins share, lookups, row copies and
+// column reads in ranges): the rows must be those worked out here one by one,
+// whether the statement reads the tables or finds them cached.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,14 +63,10 @@ TEST(LargeJoin, RowsOfTablesSharedOutAmongProcessorsAreTheRowsWorkedOutOneByOne)
       if (i % 4 == 1) w.append({key(i), std::string("x")});
     w.close();
   }
-  const engine::Engine engine;
-  const auto result = engine.execute(
-      dir.path().string() + "/",
+  const std::string statement =
       "Select G.Clave, G.Num, O.Valor, T.Nombre, C.Marca, G.Num + 1 as Siguiente From Grande G "
       "left join Otra O on O.Clave = G.Clave left join Tercera T on T.Num = G.Num "
-      "left join Cuarta C on C.Clave = G.Clave where G.Num >= 10",
-      {});
-
+      "left join Cuarta C on C.Clave = G.Clave where G.Num >= 10";
   std::vector<std::string> expected;
   for (std::int64_t i = 10; i < kRows; ++i) {
     const std::string clave = key(i * 7919 % kRows);
@@ -90,17 +87,26 @@ TEST(LargeJoin, RowsOfTablesSharedOutAmongProcessorsAreTheRowsWorkedOutOneByOne)
     }
     for (const std::int64_t valor : partners->second) expected.push_back(head + std::to_string(valor) + tail);
   }
-  ASSERT_EQ(result->rowCount, expected.size());
-  std::size_t wrong = 0;
-  for (std::size_t r = 0; r < result->rowCount; ++r) {
-    std::string line;
-    for (std::size_t c = 0; c < result->columnCount(); ++c) {
-      if (c) line += '\t';
-      line += engine::sql::cellText(result->columns[c], r);
+  // First with every table read for the statement, then by a second engine
+  // over the same cached tables, which keeps no key maps of its own yet.
+  const auto catalog = std::make_shared<engine::Catalog>();
+  const engine::Engine first(catalog);
+  const engine::Engine second(catalog);
+  for (const engine::Engine* engine : {&first, &second}) {
+    SCOPED_TRACE(engine == &first ? "tables read" : "tables cached");
+    const auto result = engine->execute(dir.path().string() + "/", statement, {});
+    ASSERT_EQ(result->rowCount, expected.size());
+    std::size_t wrong = 0;
+    for (std::size_t r = 0; r < result->rowCount; ++r) {
+      std::string line;
+      for (std::size_t c = 0; c < result->columnCount(); ++c) {
+        if (c) line += '\t';
+        line += engine::sql::cellText(result->columns[c], r);
+      }
+      if (line != expected[r] && ++wrong <= 5) ADD_FAILURE() << "row " << r << ": " << line << " instead of " << expected[r];
     }
-    if (line != expected[r] && ++wrong <= 5) ADD_FAILURE() << "row " << r << ": " << line << " instead of " << expected[r];
+    EXPECT_EQ(wrong, 0u);
   }
-  EXPECT_EQ(wrong, 0u);
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ struct Fixture {
       if (k % 7 == 3) name += "\tcon tabulador";
       if (k % 11 == 5) name += "\r\nen dos líneas";
       if (k % 13 == 1) name += std::string(40, 'x');  // longer than a fixed-size move
+      if (k % 17 == 4) name += "\x01\x0b\x0c";             // control bytes kept as they are
+      if (k % 19 == 6) name += '\n';                         // a break in the last bytes
       if (k == 2) name.clear();
       names.push_back(name);
     }

@@ -3,6 +3,7 @@
 // memo chunks and password checksums.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -249,4 +250,31 @@ TEST(ParadoxCipher, PasswordMatchesComparesAllButTheThirdByte) {
       {"too long", std::string(257, 'a'), 0u, false},
   };
   for (const auto& c : cases) EXPECT_EQ(pxcrypt::passwordMatches(c.password, c.encryption), c.matches) << c.what;
+}
+
+// Where the processor has vector byte permutes, deciphering uses them; the
+// plain code stays for the others. Both must give libpx's bytes.
+TEST(ParadoxCipher, WideAndPlainDecipheringBothMatchLibpx) {
+  std::mt19937 rng(1503);
+  for (bool wideAsked : {false, true}) {
+    const bool wide = pxcrypt::useWideDecipher(wideAsked);
+    SCOPED_TRACE(wide ? "wide" : "plain");
+    if (wideAsked && !wide) std::printf("(this processor has no vector byte permutes: plain code only)\n");
+    for (int kb : {1, 2, 4, 32}) {
+      const int blockSize = kb * 1024;
+      for (int round = 0; round < 12; ++round) {
+        const int number = 1 + static_cast<int>(rng() % 65535);
+        const auto key = static_cast<std::uint32_t>(rng());
+        const Bytes data = randomBytes(rng, static_cast<std::size_t>(blockSize));
+        ASSERT_EQ(ourDb(true, data, key, blockSize, number), pxDb(true, data, key, blockSize, number))
+            << kb << " KB, block " << number;
+      }
+    }
+    for (std::size_t size : {std::size_t{256}, std::size_t{1000}, std::size_t{4096}}) {
+      const auto key = static_cast<std::uint32_t>(rng());
+      const Bytes data = randomBytes(rng, size);
+      ASSERT_EQ(ourMb(true, data, key, size), pxMb(true, data, key, size)) << size;
+    }
+  }
+  pxcrypt::useWideDecipher(true);
 }

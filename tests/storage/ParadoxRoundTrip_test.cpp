@@ -218,3 +218,38 @@ TEST(ParadoxWriter, RefusesValuesThatDoNotFit) {
   EXPECT_THROW(w.append({std::string("ok"), std::string("no es fecha")}), std::runtime_error);
   EXPECT_THROW(w.append({std::string("ok")}), std::runtime_error);
 }
+
+// A text ends at its first zero byte or fills its field; short fields are
+// scanned a word at a time, so every length in fields around the word sizes,
+// with bytes that sit near zero or above 0x7F, must come back whole.
+TEST(ParadoxRoundTrip, TextsOfEveryLengthInFieldsOfEverySize) {
+  TempDir dir;
+  const std::string path = dir.file("Longitudes.db");
+  const int sizes[] = {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40};
+  std::vector<PxField> fields;
+  for (int size : sizes) fields.push_back({"A" + std::to_string(size), 'A', size});
+  // Row r holds in each field a text of length r mod (size + 1): "\x01", "ñ" (0xF1) and letters.
+  const auto text = [](int size, int row) {
+    const int length = row % (size + 1);
+    std::string out;
+    for (int i = 0; i < length; ++i) out += i % 5 == 1 ? std::string("\x01") : i % 5 == 3 ? std::string("ñ") : std::string(1, static_cast<char>('a' + (row + i) % 26));
+    return out;
+  };
+  const int rows = 200;
+  {
+    pxwrite::ParadoxWriter w(path, fields, std::string(), 1252);
+    for (int r = 0; r < rows; ++r) {
+      std::vector<PxValue> values;
+      for (int size : sizes) values.push_back(text(size, r));
+      w.append(values);
+    }
+  }
+  const auto t = readParadoxTable(path, {});
+  ASSERT_EQ(t->rowCount, static_cast<std::size_t>(rows));
+  for (std::size_t f = 0; f < std::size(sizes); ++f)
+    for (int r = 0; r < rows; ++r) {
+      const std::string want = text(sizes[f], r);
+      ASSERT_EQ(t->columns[f].textAt(static_cast<std::size_t>(r)), want) << "field A" << sizes[f] << ", row " << r;
+      ASSERT_EQ(t->columns[f].isNull(static_cast<std::size_t>(r)), want.empty()) << "field A" << sizes[f] << ", row " << r;
+    }
+}

@@ -1,7 +1,8 @@
 // What tabulex-sql prints over the demo database, byte for byte: the column
 // names, then every row as the engine's cell texts joined by tabs, for the
 // statements the program is run with (the student query, whole tables, joins
-// with computed columns and nulls).
+// with computed columns and nulls, one result long enough to be printed in
+// many pieces).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -86,6 +87,9 @@ TEST(SqlToolOutput, PrintsTheEnginesCellTextsForEveryStatement) {
       "Select P.RegistroAlumno, A.fnacimiento, A.fnacimiento + 1 as Siguiente, P.beca * 1.5 as Mitad, "
       "'texto\tcon tabulador' as Fijo From \"PL02\\Prospectos\" P left join \"PL02\\Alumnos\" A "
       "on A.Registro = P.RegistroAlumno Order by P.RegistroAlumno",
+      // Rows enough for the printing to go in many pieces, written in order.
+      "Select A.Registro, B.Registro as Otro, B.fnacimiento, A.fnacimiento - B.fnacimiento as Dias "
+      "From \"PL01\\Alumnos\" A left join \"PL01\\Alumnos\" B on B.Sexo = A.Sexo",
   };
   for (const std::string& sql : statements) {
     SCOPED_TRACE(sql);

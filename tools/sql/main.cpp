@@ -17,15 +17,16 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <string>
 #include <vector>
 
+#include "AllocationPolicy.h"
 #include "Engine.h"
 #include "EngineError.h"
 #include "EngineSettings.h"
+#include "OrderedPieces.h"
 #include "SystemErrorText.h"
+#include "WorkerPool.h"
 #include "sql/ResultTextFormatter.h"
 
 namespace {
@@ -54,6 +55,9 @@ void appendCell(std::string& out, const std::string& text) {
   blankSeparators(out, start);
 }
 
+// Stops the printing once a write failed; the failure itself is in writeError.
+struct WriteFailed {};
+
 // Ctrl+C or a kill: the run says so and ends with 128 + the signal's number.
 // It writes no file of its own, so there is nothing else to undo.
 void onInterrupt(int signal) {
@@ -66,6 +70,8 @@ void onInterrupt(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tabulex::engine::restartWithHugePageHeap(argv);
+  tabulex::engine::keepFreedMemoryForReuse();
 #ifdef SIGXFSZ  // Linux only
   std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit fails instead of killing the run
 #endif
@@ -128,33 +134,32 @@ int main(int argc, char** argv) {
     }
     out += '\n';
     put(out);
-    // Rows are formatted in ranges on every processor, each range into a
-    // buffer of its own, and written in order.
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    constexpr std::size_t kRowsPerPart = 16384;
-    std::vector<std::string> parts(processors);
+    // Rows are formatted in pieces on every processor while the pieces
+    // before are written, in order; buffers are reused from piece to piece,
+    // and each thread keeps its formatting workspace (and the floats it
+    // remembers) from one piece to its next.
+    constexpr std::size_t kRowsPerPiece = 8192;
     const tabulex::engine::sql::ResultTextFormatter formatter(*result);
-    std::vector<std::unique_ptr<tabulex::engine::sql::ResultTextFormatter::Workspace>> workspaces;
-    for (std::size_t p = 0; p < processors; ++p) workspaces.push_back(formatter.workspace());
     const std::size_t rows = result->rowCount;
-    for (std::size_t from = 0; from < rows && !writeError; from += kRowsPerPart * processors) {
-      const std::size_t to = std::min(rows, from + kRowsPerPart * processors);
-      const std::size_t used = (to - from + kRowsPerPart - 1) / kRowsPerPart;
-      const auto format = [&](std::size_t p) {
-        parts[p].clear();
-        formatter.appendRows(parts[p], from + p * kRowsPerPart, std::min(to, from + (p + 1) * kRowsPerPart),
-                             *workspaces[p]);
-      };
-      std::vector<std::thread> helpers;
-      std::size_t p = 1;
-      try {
-        for (; p < used; ++p) helpers.emplace_back(format, p);
-      } catch (const std::system_error&) {
-        for (std::size_t q = p; q < used; ++q) format(q);  // no thread to be had: this one does the rest
-      }
-      format(0);
-      for (auto& h : helpers) h.join();
-      for (std::size_t q = 0; q < used; ++q) put(parts[q]);
+    tabulex::engine::WorkerPool& pool = tabulex::engine::WorkerPool::shared();
+    std::vector<std::unique_ptr<tabulex::engine::sql::ResultTextFormatter::Workspace>> workspaces(pool.width());
+    tabulex::engine::OrderedPieces<std::string> pieces(pool);
+    try {
+      pieces.run(
+          (rows + kRowsPerPiece - 1) / kRowsPerPiece,
+          [&](std::size_t piece, std::string& out, std::size_t worker) {
+            if (!workspaces[worker]) workspaces[worker] = formatter.workspace();
+            out.clear();
+            const std::size_t from = piece * kRowsPerPiece;
+            formatter.appendRows(out, from, std::min(rows, from + kRowsPerPiece), *workspaces[worker]);
+          },
+          [&](std::size_t, std::string& in) {
+            put(in);
+            // After a failed write the rest is neither made nor written.
+            if (writeError) throw WriteFailed();
+          });
+    } catch (const WriteFailed&) {
+      // Reported below with its reason.
     }
     if (!writeError && std::fflush(stdout) != 0) writeError = errno ? errno : EIO;
     if (writeError) {

@@ -108,7 +108,9 @@ Vector Evaluator::arith(const BoundExpr& e) const {
   const std::size_t n = a.scalar && b.scalar ? 1 : rows_.count;
   Vector v = sized(e.type, n);
   v.scalar = a.scalar && b.scalar;
-  for (std::size_t i = 0; i < n; ++i) {
+  // Nothing in a row's arithmetic allocates or reads another row: in ranges.
+  parallelRanges(n, kParallelMinimum, [&](std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) {
     if (a.isNull(i) || b.isNull(i)) {
       v.nulls[i] = 1;
       continue;
@@ -144,6 +146,7 @@ Vector Evaluator::arith(const BoundExpr& e) const {
     if (overflow || (e.type == DataType::Date && !dateInRange(r))) v.nulls[i] = 1;
     else v.ints[i] = r;
   }
+  });
   return v;
 }
 
@@ -198,10 +201,12 @@ bool Evaluator::byDictionary(const BoundExpr& e, std::vector<std::uint8_t>& out)
   }
   const std::vector<std::uint32_t>& map = rows_.rows[static_cast<std::size_t>(col->table)];
   out.resize(rows_.count);
-  for (std::size_t i = 0; i < rows_.count; ++i) {
-    const std::uint32_t r = map[i];
-    out[i] = (r == ResultColumn::kNoRow || c.isNull(r)) ? std::uint8_t{kUnknown} : perCode[c.codeAt(r)];
-  }
+  parallelRanges(rows_.count, kParallelMinimum, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::uint32_t r = map[i];
+      out[i] = (r == ResultColumn::kNoRow || c.isNull(r)) ? std::uint8_t{kUnknown} : perCode[c.codeAt(r)];
+    }
+  });
   return true;
 }
 

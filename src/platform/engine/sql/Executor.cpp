@@ -8,6 +8,7 @@
 #include "HashJoin.h"
 #include "KeyMapBuilder.h"
 #include "Sorter.h"
+#include "WorkerPool.h"
 
 namespace tabulex::engine::sql {
 
@@ -19,6 +20,19 @@ std::shared_ptr<Column> materialise(const Vector& v, std::size_t n) {
     // A constant text (the campus key): one dictionary entry for every row.
     const std::uint32_t code = column->addToDictionary(std::string(v.textAt(0)));
     for (std::size_t i = 0; i < n; ++i) column->appendCode(code);
+    return column;
+  }
+  if (v.type != DataType::Text && !v.scalar) {
+    // Numbers and dates straight into place, in ranges.
+    column->extend(n);
+    const Column::Cells cells = column->cells();
+    parallelRanges(n, kParallelMinimum, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        cells.nulls[i] = v.isNull(i);
+        if (v.type == DataType::Float) cells.floats[i] = v.isNull(i) ? 0.0 : v.numberAt(i);
+        else cells.ints[i] = v.isNull(i) ? 0 : v.intAt(i);
+      }
+    });
     return column;
   }
   std::unordered_map<std::string_view, std::uint32_t> codes;
@@ -121,14 +135,25 @@ std::shared_ptr<ResultSet> Executor::run() const {
   rows.rows[0].resize(base.rowCount);
   std::iota(rows.rows[0].begin(), rows.rows[0].end(), 0u);
   // Each WHERE part runs as soon as its tables are there: joins never drop a
-  // left row, so filtering early gives the same rows with less work.
-  filter(rows, 0);
-  // The joins' large text key maps, built side by side before the joins use them.
-  if (keyMaps_) prepareKeyMaps(select_, *keyMaps_);
+  // left row, so filtering early gives the same rows with less work. The
+  // joins' large text key maps do not depend on the rows: they are built
+  // meanwhile, so that neither waits on one thread for the other.
+  WorkerPool::shared().run(2, [&](std::size_t task) {
+    if (task == 0) filter(rows, 0);
+    else if (keyMaps_) prepareKeyMaps(select_, *keyMaps_);
+  });
+  // A join groups its table's rows by key whatever rows come to it: every
+  // join's grouping is made at once, beside the first early drop of rows.
+  std::vector<std::unique_ptr<HashJoin>> joins(select_.joins.size());
   std::vector<bool> prefiltered(select_.tables.size(), false);
-  prefilter(rows, 0, prefiltered);
-  for (const BoundJoin& join : select_.joins) {
-    HashJoin(select_, join, keyMaps_).apply(rows);
+  WorkerPool::shared().run(joins.size() + 1, [&](std::size_t task) {
+    if (task < joins.size()) joins[task] = std::make_unique<HashJoin>(select_, select_.joins[task], keyMaps_);
+    else prefilter(rows, 0, prefiltered);
+  });
+  for (std::size_t j = 0; j < joins.size(); ++j) {
+    const BoundJoin& join = select_.joins[j];
+    joins[j]->apply(rows);
+    joins[j].reset();
     filter(rows, join.table);
     prefilter(rows, join.table, prefiltered);
   }

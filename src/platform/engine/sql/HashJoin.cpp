@@ -10,7 +10,6 @@
 #include "KeyMapBuilder.h"
 #include "KeyMapCache.h"
 #include "ParallelRanges.h"
-#include "TextIndex.h"
 
 namespace tabulex::engine::sql {
 

@@ -1,9 +1,6 @@
 #include "KeyMapBuilder.h"
 
 #include <algorithm>
-#include <atomic>
-#include <system_error>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -12,35 +9,26 @@
 namespace tabulex::engine::sql {
 
 namespace {
-// How far ahead a dictionary walk asks for the slots it will probe: the
-// slots of a few hundred thousand keys are far apart in memory, and waiting
-// for each one in turn is most of the work.
-constexpr std::size_t kAhead = 16;
-
-// Calls visit(k, hash) for every entry k of `dictionary`, in order.
-template <typename Visit>
-void walk(const std::vector<std::string>& dictionary, const TextIndex& ids, Visit visit) {
-  std::vector<std::uint64_t> hashes(dictionary.size());
-  for (std::size_t k = 0; k < dictionary.size(); ++k) hashes[k] = TextIndex::hash(dictionary[k]);
-  for (std::size_t k = 0; k < dictionary.size(); ++k) {
-    if (k + kAhead < hashes.size()) ids.prefetch(hashes[k + kAhead]);
-    visit(k, hashes[k]);
-  }
+// A key map's numbers are the indexed side's first codes (TextIndex): equal
+// texts share one, and a text only the other side holds gets none.
+std::shared_ptr<KeyMap> mapOnLeft(const TextIndex& leftIndex, const Column& left, const Column& right) {
+  auto map = std::make_shared<KeyMap>();
+  map->leftIds = leftIndex.firsts();
+  map->rightIds = leftIndex.findAll(right.dictionary());
+  map->distinct = left.dictionary().size();
+  return map;
 }
 }  // namespace
 
 std::shared_ptr<const KeyMap> buildKeyMap(const Column& left, const Column& right) {
-  // Number the joined table's distinct key texts once, then map each entry
-  // of the other side's dictionary onto them: rows only look codes up.
-  auto map = std::make_shared<KeyMap>();
-  const auto& rightDict = right.dictionary();
-  TextIndex ids(rightDict.size());
-  map->rightIds.resize(rightDict.size());
-  walk(rightDict, ids, [&](std::size_t k, std::uint64_t h) { map->rightIds[k] = ids.insert(rightDict[k], h); });
-  map->distinct = ids.size();
   const auto& leftDict = left.dictionary();
-  map->leftIds.resize(leftDict.size());
-  walk(leftDict, ids, [&](std::size_t k, std::uint64_t h) { map->leftIds[k] = ids.find(leftDict[k], h); });
+  const auto& rightDict = right.dictionary();
+  if (leftDict.size() < rightDict.size()) return mapOnLeft(TextIndex(leftDict), left, right);
+  auto map = std::make_shared<KeyMap>();
+  TextIndex rightIndex(rightDict);
+  map->leftIds = rightIndex.findAll(leftDict);
+  map->rightIds = rightIndex.takeFirsts();
+  map->distinct = rightDict.size();
   return map;
 }
 
@@ -50,9 +38,8 @@ void prepareKeyMaps(const BoundSelect& select, KeyMapCache& cache) {
     std::shared_ptr<const KeyMap> map;
   };
   std::vector<Pending> pending;
-  // Below this many dictionary entries a map takes less than starting a thread.
+  // Below this many dictionary entries a join builds its own map as fast.
   constexpr std::size_t kLarge = 20000;
-  std::size_t large = 0;
   for (const BoundJoin& join : select.joins) {
     for (const JoinKey& key : join.keys) {
       if (key.right->type != DataType::Text || key.left->type != DataType::Text) continue;
@@ -61,26 +48,24 @@ void prepareKeyMaps(const BoundSelect& select, KeyMapCache& cache) {
       });
       if (seen || cache.find(key.left->column, key.right->column)) continue;
       const std::size_t entries = key.left->column->dictionary().size() + key.right->column->dictionary().size();
-      if (entries < kLarge) continue;  // left to the join itself
+      if (entries < kLarge) continue;
       pending.push_back({&key, nullptr});
-      ++large;
     }
   }
-  if (large < 2) return;  // nothing to share out: the join builds its own
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < pending.size(); i = next++)
-      pending[i].map = buildKeyMap(*pending[i].key->left->column, *pending[i].key->right->column);
-  };
-  const std::size_t threads = std::min<std::size_t>(pending.size(), std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> helpers;
-  try {
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-  } catch (const std::system_error&) {
-    // No thread to be had: this one does them all.
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (pending[i].map) continue;
+    const Column& left = *pending[i].key->left->column;
+    std::vector<std::size_t> sharing{i};
+    for (std::size_t j = i + 1; j < pending.size(); ++j)
+      if (pending[j].key->left->column == &left) sharing.push_back(j);
+    if (sharing.size() == 1) {
+      pending[i].map = buildKeyMap(left, *pending[i].key->right->column);
+      continue;
+    }
+    // One index of the shared column's texts serves every join on it.
+    const TextIndex leftIndex(left.dictionary());
+    for (const std::size_t j : sharing) pending[j].map = mapOnLeft(leftIndex, left, *pending[j].key->right->column);
   }
-  work();
-  for (auto& h : helpers) h.join();
   for (const Pending& p : pending) {
     cache.store(p.key->left->column, select.tables[static_cast<std::size_t>(p.key->left->table)].table,
                 p.key->right->column, select.tables[static_cast<std::size_t>(p.key->right->table)].table, p.map);

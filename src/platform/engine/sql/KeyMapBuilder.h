@@ -7,12 +7,14 @@
 namespace tabulex::engine::sql {
 
 // How the dictionary entries of a text key column `left` meet those of the
-// joined table's key column `right`.
+// joined table's key column `right`. The smaller dictionary is indexed and
+// the other one's texts looked up in it, both on the engine's pool.
 std::shared_ptr<const KeyMap> buildKeyMap(const Column& left, const Column& right);
 
-// Builds the text key maps the statement's joins will need and `cache` lacks,
-// several at once on the machine's processors when there is more than one
-// large one, and stores them in `cache` for the joins to find.
+// Builds the large text key maps the statement's joins will need and `cache`
+// lacks, and stores them in `cache` for the joins to find. Joins that look up
+// the same key column (a base table joined to several tables on its one key)
+// share one index of that column's texts.
 void prepareKeyMaps(const BoundSelect& select, KeyMapCache& cache);
 
 }  // namespace tabulex::engine::sql

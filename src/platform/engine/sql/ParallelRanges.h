@@ -1,38 +1,32 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
-#include <system_error>
-#include <thread>
-#include <vector>
+
+#include "WorkerPool.h"
 
 namespace tabulex::engine::sql {
 
-// Calls work(begin, end) over [0, n) split into one range per processor, the
-// calling thread taking the first. Below `minimum` items per range, or when no
-// thread can be started, the calling thread does it all. `work` must only
-// write what belongs to its own range, and must not throw (an exception
-// leaving a helper thread would end the program): no allocation in it.
+// Calls work(begin, end) over [0, n) split into one range per thread of the
+// engine's pool, the calling thread working too. Below `minimum` items per
+// range the calling thread does it all. `work` must only write what belongs
+// to its own range; the pool's threads are started once per process, so a
+// join or a filter that runs this a dozen times pays no thread start.
 template <typename Work>
 void parallelRanges(std::size_t n, std::size_t minimum, const Work& work) {
-  const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t parts = std::min(processors, n / std::max<std::size_t>(minimum, 1));
+  WorkerPool& pool = WorkerPool::shared();
+  const std::size_t parts = std::min<std::size_t>(pool.width(), n / std::max<std::size_t>(minimum, 1));
   if (parts <= 1) {
     work(std::size_t{0}, n);
     return;
   }
   const std::size_t step = (n + parts - 1) / parts;
-  std::vector<std::thread> helpers;
-  std::size_t from = step;
-  try {
-    for (; from < n; from += step) helpers.emplace_back([&work, from, n, step] { work(from, std::min(n, from + step)); });
-  } catch (const std::system_error&) {
-    work(from, n);  // no thread to be had: the rest here
-  }
-  work(std::size_t{0}, std::min(n, step));
-  for (auto& h : helpers) h.join();
+  pool.run(parts, [&](std::size_t part) {
+    const std::size_t begin = part * step;
+    if (begin < n) work(begin, std::min(n, begin + step));
+  });
 }
 
-// Ranges this large pay for starting a thread many times over.
+// Ranges this large pay for handing work to another thread many times over.
 constexpr std::size_t kParallelMinimum = 65536;
 
 }  // namespace tabulex::engine::sql

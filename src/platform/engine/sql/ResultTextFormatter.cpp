@@ -25,7 +25,31 @@ inline std::size_t memoSlot(std::uint64_t key) {
 
 inline bool isSeparator(char c) { return c == '\t' || c == '\n' || c == '\r'; }
 
-bool holdsSeparator(const std::string& text) { return std::any_of(text.begin(), text.end(), isSeparator); }
+// Whether some byte of the word is below 14 (tab, line feed and carriage
+// return are): exact for a "none", the usual answer.
+inline bool holdsLowByte(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  return ((w - kOnes * 14) & ~w & (kOnes * 0x80)) != 0;
+}
+
+// Eight bytes a test: this runs for every cell of a column whose dictionary
+// is too large to look through beforehand.
+bool holdsSeparator(const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  bool low = false;
+  for (; left >= 8 && !low; left -= 8, p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    low = holdsLowByte(w);
+  }
+  if (!low && left) {
+    std::uint64_t w = ~std::uint64_t{0};  // bytes past the text count as high
+    std::memcpy(&w, p, left);
+    low = holdsLowByte(w);
+  }
+  return low && std::any_of(text.begin(), text.end(), isSeparator);
+}
 
 std::string blankedText(std::string text) {
   std::replace_if(text.begin(), text.end(), isSeparator, ' ');

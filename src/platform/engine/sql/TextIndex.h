@@ -1,97 +1,79 @@
 #pragma once
 #include <cstdint>
-#include <cstring>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace tabulex::engine::sql {
 
-// Numbers distinct texts densely (0, 1, 2, ...) in an open-addressing table:
-// no allocation per entry, which matters when a join maps dictionaries of a
-// few hundred thousand keys. The texts are copied end to end into one block,
-// so that confirming a match reads nearby memory rather than wherever each
-// text's string lives. Callers going through many texts pass hashes computed
-// ahead and prefetch the slots they will probe.
+// Finds the entries of one column's text dictionary by text. A text's number
+// is the code of its first entry, so equal texts share one number and the
+// numbers need no counter: threads can number different texts at once and
+// the result is the same whatever their number.
+//
+// A few hundred thousand keys in one table would miss the cache at every
+// step. The texts are first sorted by hash into buckets of about a thousand
+// (as many passes over the texts in order, on the engine's pool), then each
+// bucket gets a small table of its own that stays in the processor's cache
+// while it is filled or probed; a batch of lookups goes through the same
+// buckets. A short text (the usual key: a registration number) is held in its
+// slot, so no string is read while probing; a longer one holds its hash there
+// and is confirmed against the dictionary.
 class TextIndex {
  public:
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
-  explicit TextIndex(std::size_t expected) {
-    std::size_t capacity = 16;
-    while (capacity < expected * 2) capacity *= 2;
-    slots_.assign(capacity, Slot{0, kNone});
-    mask_ = capacity - 1;
-    ends_.reserve(expected);
-  }
+  // Indexes `dictionary`, which must outlive the index.
+  explicit TextIndex(const std::vector<std::string>& dictionary);
 
-  static std::uint64_t hash(std::string_view text) {
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a, then a multiply to spread the low bits
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    h ^= h >> 29;
-    return h * 0xbf58476d1ce4e5b9ull;
-  }
+  static std::uint64_t hash(std::string_view text);
 
-  // Asks for the slot a text of hash `h` starts at, ahead of its insert or find.
-  void prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
+  // firsts()[k]: the code of the first entry whose text is entry k's.
+  const std::vector<std::uint32_t>& firsts() const { return firsts_; }
+  std::vector<std::uint32_t> takeFirsts() { return std::move(firsts_); }
 
-  // The number of `text`, given the next free one when new.
-  std::uint32_t insert(std::string_view text) { return insert(text, hash(text)); }
-  std::uint32_t insert(std::string_view text, std::uint64_t h) {
-    const auto tag = static_cast<std::uint32_t>(h >> 32);
-    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-      Slot& slot = slots_[i];
-      if (slot.id == kNone) {
-        if ((ends_.size() + 1) * 2 > slots_.size()) {
-          grow();
-          return insert(text, h);
-        }
-        slot = Slot{tag, static_cast<std::uint32_t>(ends_.size())};
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
-        ends_.push_back(bytes_.size());
-        return slot.id;
-      }
-      if (slot.tag == tag && textOf(slot.id) == text) return slot.id;
-    }
-  }
-
-  std::uint32_t find(std::string_view text) const { return find(text, hash(text)); }
-  std::uint32_t find(std::string_view text, std::uint64_t h) const {
-    const auto tag = static_cast<std::uint32_t>(h >> 32);
-    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-      const Slot& slot = slots_[i];
-      if (slot.id == kNone) return kNone;
-      if (slot.tag == tag && textOf(slot.id) == text) return slot.id;
-    }
-  }
-
-  std::size_t size() const { return ends_.size(); }
+  // The code of the first entry holding `text`, kNone when none does.
+  std::uint32_t find(std::string_view text) const;
+  // find() of every text of `texts`, bucket by bucket.
+  std::vector<std::uint32_t> findAll(const std::vector<std::string>& texts) const;
 
  private:
-  struct Slot {
-    std::uint32_t tag;  // high half of the hash
-    std::uint32_t id;
+  // Up to kInline bytes: their length, then the text, then zeros; longer:
+  // kLong, then the text's hash. Equal keys mean equal texts for a short text.
+  static constexpr std::size_t kInline = 11;
+  static constexpr unsigned char kLong = 0xFF;
+  struct Key {
+    std::uint64_t head;
+    std::uint32_t rest;
+  };
+  // Sixteen bytes: four to a cache line.
+  struct Entry {
+    std::uint64_t head;
+    std::uint32_t rest;
+    std::uint32_t code;  // kNone: an empty slot
+    bool holds(const Key& key) const { return head == key.head && rest == key.rest; }
+  };
+  // Texts grouped by bucket, each bucket's in text order.
+  struct Scattered {
+    std::vector<Entry> entries;
+    std::vector<std::size_t> starts;  // bucket b is entries[starts[b], starts[b + 1])
   };
 
-  std::string_view textOf(std::uint32_t id) const {
-    const std::size_t begin = id ? ends_[id - 1] : 0;
-    return std::string_view(bytes_.data() + begin, ends_[id] - begin);
-  }
+  static Key keyOf(std::string_view text);
+  static std::uint64_t mix(const Key& key);
+  std::size_t bucketOf(std::uint64_t h) const { return bucketBits_ ? static_cast<std::size_t>(h >> (64 - bucketBits_)) : 0; }
+  Scattered scatter(const std::vector<std::string>& texts) const;
+  // The slot of `key` in bucket `b`: its entry, or the empty one where it
+  // would go. `text` gives the text, read only for a long one.
+  template <typename Text>
+  const Entry& probe(std::size_t b, const Key& key, std::uint64_t h, const Text& text) const;
 
-  void grow() {
-    slots_.assign(slots_.size() * 2, Slot{0, kNone});
-    mask_ = slots_.size() - 1;
-    for (std::uint32_t id = 0; id < ends_.size(); ++id) {
-      const std::uint64_t h = hash(textOf(id));
-      std::size_t i = h & mask_;
-      while (slots_[i].id != kNone) i = (i + 1) & mask_;
-      slots_[i] = Slot{static_cast<std::uint32_t>(h >> 32), id};
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::size_t mask_ = 0;
-  std::vector<char> bytes_;         // the texts end to end, in number order
-  std::vector<std::size_t> ends_;   // where text n ends in bytes_
+  const std::vector<std::string>& dictionary_;
+  unsigned bucketBits_ = 0;
+  std::unique_ptr<Entry[]> slots_;
+  std::vector<std::size_t> tableStart_;  // bucket b's table is slots_[tableStart_[b], tableStart_[b + 1])
+  std::vector<std::uint32_t> firsts_;
 };
 
 }  // namespace tabulex::engine::sql

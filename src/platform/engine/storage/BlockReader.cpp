@@ -19,10 +19,9 @@ BlockReader::BlockReader(Source source, const ParadoxHeader& header, std::uint32
                          WorkerPool* pool)
     : source_(std::move(source)), h_(header), key_(key), length_(length), pool_(pool),
       blockSize_(static_cast<std::size_t>(header.blockSize)),
-      capacity_(std::max<std::size_t>(1, kBatchBytes / blockSize_)),
-      buffer_(std::min<std::size_t>(capacity_, static_cast<std::size_t>(std::max(1, header.fileBlocks))) * blockSize_) {
-  capacity_ = buffer_.size() / blockSize_;
-}
+      capacity_(std::min(std::max<std::size_t>(1, kBatchBytes / blockSize_),
+                         static_cast<std::size_t>(std::max(1, header.fileBlocks)))),
+      buffer_(new std::uint8_t[capacity_ * blockSize_]) {}
 
 void BlockReader::startBatch() {
   // Reading ahead stops at the end of a batch: nothing read is carried over.

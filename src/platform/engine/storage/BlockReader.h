@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
-#include "PageBuffer.h"
 #include "ParadoxHeader.h"
 
 namespace tabulex::engine {
@@ -39,7 +39,7 @@ class BlockReader {
   struct ShortRead {};
 
  private:
-  std::uint8_t* slot(std::size_t i) const { return buffer_.data() + i * blockSize_; }
+  std::uint8_t* slot(std::size_t i) const { return buffer_.get() + i * blockSize_; }
   // Reads blocks number, number + 1, ... into slots used_, used_ + 1, ... (at
   // most `count`, within the file) and deciphers them.
   void readRun(int number, std::size_t count);
@@ -51,7 +51,10 @@ class BlockReader {
   WorkerPool* pool_;
   std::size_t blockSize_;
   std::size_t capacity_;
-  PageBuffer buffer_;
+  // From the heap and not cleared: every byte is read or set before it is
+  // given out, and the next table's reader gets the same memory back from
+  // the allocator instead of new pages to fault in.
+  std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t used_ = 0;     // slots given out in this batch
   std::size_t filled_ = 0;   // slots holding blocks read ahead: used_ .. filled_ - 1
   int aheadNumber_ = 0;      // the block in slot used_ when used_ < filled_

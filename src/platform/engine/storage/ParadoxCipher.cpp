@@ -1,7 +1,14 @@
 #include "ParadoxCipher.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
+
+// Not on Windows: MinGW's GCC does not align the stack for 64-byte vectors.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#include <immintrin.h>
+#define TABULEX_WIDE_DECIPHER 1
+#endif
 
 // Paradox enciphers 256 bytes at a time. Byte i of a chunk moves to position
 // k = kSpread[i] + turn (mod 256) and is XORed with three keyed table entries:
@@ -120,7 +127,38 @@ inline std::uint64_t word(const std::uint8_t* p) {
   return w;
 }
 
+#ifdef TABULEX_WIDE_DECIPHER
+// The same in four 64-byte vectors: the 256-byte lookup is two 128-byte
+// permutes, the index's top bit choosing between them.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void decipherChunkWide(std::uint8_t* data, const ChunkKey& key) {
+  __m512i t[4];
+  for (int q = 0; q < 4; ++q) {
+    const __m512i d = _mm512_loadu_si512(data + 64 * q);
+    t[q] = _mm512_xor_si512(_mm512_xor_si512(d, _mm512_loadu_si512(key.gather + 64 * q)),
+                            _mm512_loadu_si512(key.chunk + 64 * q));
+  }
+  for (int q = 0; q < 4; ++q) {
+    const __m512i to = _mm512_loadu_si512(key.to + 64 * q);
+    const __m512i low = _mm512_permutex2var_epi8(t[0], to, t[1]);
+    const __m512i high = _mm512_permutex2var_epi8(t[2], to, t[3]);
+    const __m512i v = _mm512_mask_blend_epi8(_mm512_movepi8_mask(to), low, high);
+    _mm512_storeu_si512(data + 64 * q, _mm512_xor_si512(v, _mm512_loadu_si512(key.place + 64 * q)));
+  }
+}
+
+bool machineHasWide() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi");
+}
+
+std::atomic<bool> wide{machineHasWide()};
+#endif
+
 void decipherChunk(std::uint8_t* data, const ChunkKey& key) {
+#ifdef TABULEX_WIDE_DECIPHER
+  if (wide.load(std::memory_order_relaxed)) return decipherChunkWide(data, key);
+#endif
   std::uint8_t t[256];
   for (int k = 0; k < 256; ++k) t[k] = data[k] ^ key.gather[k] ^ key.chunk[k];
   for (int i = 0; i < 256; i += 8) {
@@ -199,6 +237,16 @@ bool passwordMatches(const std::string& password, std::uint32_t encryption) {
   constexpr std::uint32_t kMask = 0xFF00FFFFu;
   const std::uint32_t sum = passwordChecksum(password);
   return sum != 0 && (sum & kMask) == (encryption & kMask);
+}
+
+bool useWideDecipher(bool on) {
+#ifdef TABULEX_WIDE_DECIPHER
+  wide = on && machineHasWide();
+  return wide;
+#else
+  (void)on;
+  return false;
+#endif
 }
 
 void decryptDbBlock(std::uint8_t* block, std::uint32_t encryption, int blockSize, int blockNumber) {

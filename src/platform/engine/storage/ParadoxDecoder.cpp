@@ -116,11 +116,28 @@ int ParadoxDecoder::plan(int ways) {
 
 namespace {
 
-// Alpha text runs to the first zero byte or fills the field.
+// Alpha text runs to the first zero byte or fills the field. Most fields
+// are short: their zero byte is found a word at a time, within the field,
+// without a call.
 inline std::string_view alphaText(const std::uint8_t* data, std::size_t size) {
-  const void* nul = std::memchr(data, 0, size);
-  const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
-  return std::string_view(reinterpret_cast<const char*>(data), length);
+  const char* text = reinterpret_cast<const char*>(data);
+  if (size > 32) {
+    const void* nul = std::memchr(data, 0, size);
+    return std::string_view(text, nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size);
+  }
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + at, 8);
+    // A zero byte leaves its high bit set here (the lowest such byte is exact).
+    const std::uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+    if (zeros != 0) {
+      if constexpr (std::endian::native == std::endian::little) return std::string_view(text, at + std::countr_zero(zeros) / 8);
+      else break;
+    }
+  }
+  while (at < size && data[at] != 0) ++at;
+  return std::string_view(text, at);
 }
 
 // Records looked at to tell a field of many texts from one of few.
@@ -137,6 +154,10 @@ void ParadoxDecoder::chooseCuts(const std::uint8_t* const* records, std::size_t 
   for (std::size_t s = 0; s < slots_.size(); ++s) {
     Slot& slot = slots_[s];
     if (slot.type != PxType::Alpha) continue;
+    if (slot.ascending) {
+      slot.lane = turn++ % static_cast<std::size_t>(lanes_);
+      continue;
+    }
     hashes.clear();
     for (std::size_t i = 0; i < std::min(count, kSurvey); ++i)
       hashes.push_back(TextInterner::hashOf(alphaText(records[i] + slot.offset, static_cast<std::size_t>(slot.size))));
@@ -152,12 +173,34 @@ void ParadoxDecoder::chooseCuts(const std::uint8_t* const* records, std::size_t 
   }
 }
 
+// A text field whose first kSurvey records hold texts in ascending byte
+// order, none empty, is likely a key kept in order.
+void ParadoxDecoder::findAscending(const std::uint8_t* const* records, std::size_t count) {
+  if (count < kSurvey) return;
+  for (Slot& slot : slots_) {
+    if (slot.type != PxType::Alpha) continue;
+    const auto size = static_cast<std::size_t>(slot.size);
+    std::string_view previous;
+    bool ascending = true;
+    for (std::size_t i = 0; i < kSurvey && ascending; ++i) {
+      const std::string_view text = alphaText(records[i] + slot.offset, size);
+      ascending = !text.empty() && (i == 0 || !(text < previous));
+      previous = text;
+    }
+    slot.ascending = ascending;
+  }
+}
+
 void ParadoxDecoder::beginBatch(const std::uint8_t* const* records, std::size_t count) {
   if (count > std::numeric_limits<std::uint32_t>::max() - rows_)
     throw std::length_error("ParadoxDecoder: demasiados registros");
-  if (batches_.empty() && lanes_ > 1) {
-    pending_.assign(slots_.size(), {});
-    chooseCuts(records, count);
+  if (batches_.empty()) {
+    findAscending(records, count);
+    if (lanes_ > 1) {
+      pending_.assign(slots_.size(), {});
+      chooseCuts(records, count);
+    }
+    for (std::size_t s = 0; s < slots_.size(); ++s) laneSlots_[slots_[s].lane][s].ascending = slots_[s].ascending;
   }
   for (const Slot& slot : slots_) columns_[slot.column]->extend(count);
   for (auto& lists : pending_)
@@ -189,12 +232,37 @@ std::uint32_t ParadoxDecoder::nullCode(LaneSlot& lane, std::uint32_t row) {
   return lane.nullCode;
 }
 
+// Codes the run's texts while each is the one before or above it; returns
+// how many it took. The first that is not ends the field's ascending order
+// for good.
+std::size_t ParadoxDecoder::appendAscending(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run) {
+  TextInterner& interner = lane.interner;
+  const std::size_t size = static_cast<std::size_t>(slot.size);
+  std::string_view last = interner.lastRaw();  // empty before the first: every text is above it
+  for (std::size_t i = 0; i < run.count; ++i) {
+    const std::string_view text = alphaText(run.records[i] + slot.offset, size);
+    const std::uint32_t row = run.row + static_cast<std::uint32_t>(i);
+    if (!text.empty() && text == last) {
+      cells.codes[row] = static_cast<std::uint32_t>(interner.size() - 1);
+    } else if (!text.empty() && last < text) {
+      cells.codes[row] = interner.append(text, codePage_, row);
+      last = interner.lastRaw();
+    } else {
+      lane.ascending = false;
+      return i;
+    }
+    cells.nulls[row] = 0;
+  }
+  return run.count;
+}
+
 void ParadoxDecoder::decodeAlpha(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run) {
   TextInterner& interner = lane.interner;
   const std::size_t size = static_cast<std::size_t>(slot.size);
+  const std::size_t start = lane.ascending ? appendAscending(slot, lane, cells, run) : 0;
   std::string_view texts[kTextBatch];
   std::uint32_t hashes[kTextBatch];
-  for (std::size_t first = 0; first < run.count; first += kTextBatch) {
+  for (std::size_t first = start; first < run.count; first += kTextBatch) {
     const std::size_t n = std::min(kTextBatch, run.count - first);
     for (std::size_t i = 0; i < n; ++i) {
       texts[i] = alphaText(run.records[first + i] + slot.offset, size);
@@ -411,7 +479,16 @@ void ParadoxDecoder::sizeInterner(const Slot& slot, LaneSlot& lane) {
   if (slot.type != PxType::Alpha) return;
   const std::size_t expected = slot.cut == Slot::Cut::ByText ? records_ / static_cast<std::size_t>(lanes_) : records_;
   const std::size_t distinct = lane.interner.size();
-  if (distinct * 2 > lane.decoded) lane.interner.reserve(std::min(expected, distinct * expected / lane.decoded));
+  if (distinct * 2 <= lane.decoded) return;
+  if (lane.ascending) {
+    // A key: room for every row left being new, which it most likely is
+    // (a guess short by a few texts would double the store).
+    const std::size_t left = records_ - std::min(records_, lane.decoded);
+    lane.interner.reserveStore(left, lane.interner.lastRaw().size());
+    lane.interner.reserveTexts(left);
+  } else {
+    lane.interner.reserve(std::min(expected, distinct * expected / lane.decoded));
+  }
 }
 
 void ParadoxDecoder::decodeLane(const std::uint8_t* const* records, std::size_t count, int lane) {

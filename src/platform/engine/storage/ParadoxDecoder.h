@@ -29,7 +29,11 @@ namespace tabulex::engine {
 // met, which gives exactly the codes one pass over all rows would have; each
 // lane puts the codes of its row range in place. Other text fields (few
 // distinct texts, cheap to intern) are decoded whole by one lane each.
-// Either way a table reads the same on one processor or many.
+// So is a text field whose first records are in ascending order (a keyed
+// table's key, or the field its rows are sorted on): while the order holds,
+// a text is either the one before, whose code it takes, or new, and is added
+// without a lookup; the first text out of order turns the field back to
+// ordinary interning. Either way a table reads the same on one processor or many.
 class ParadoxDecoder {
  public:
   // Decides which fields become columns (memo and formatted memo as text when
@@ -75,6 +79,7 @@ class ParadoxDecoder {
     bool memo = false;
     enum class Cut { Whole, ByRow, ByText } cut = Cut::Whole;
     std::size_t lane = 0;  // the lane that decodes a whole field
+    bool ascending = false;  // its first records' texts were in ascending order
   };
   // What one lane keeps of one field.
   struct LaneSlot {
@@ -83,6 +88,7 @@ class ParadoxDecoder {
     std::size_t unreadable = 0;  // values read as null because they did not hold
     std::size_t decoded = 0;  // rows this lane has given a value
     bool sized = false;       // interner sized from the first records
+    bool ascending = false;   // every text so far came in ascending order
     std::vector<std::uint32_t> codes;  // a field cut by text: the column's code of each of the lane's codes
   };
   // A text of the batch on its way to the lane that interns it.
@@ -101,6 +107,8 @@ class ParadoxDecoder {
   void decodeAlpha(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run);
   void sortAlpha(const Slot& slot, std::size_t s, const Run& run, std::size_t laneIndex, std::size_t batchAt);
   void chooseCuts(const std::uint8_t* const* records, std::size_t count);
+  void findAscending(const std::uint8_t* const* records, std::size_t count);
+  std::size_t appendAscending(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run);
   void decodeMemo(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run);
   void decodeBcd(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run);
   void decodeBinary(const Slot& slot, LaneSlot& lane, Column::Cells cells, const Run& run);

@@ -85,7 +85,8 @@ bool TextInterner::entryHolds(std::uint32_t entry, std::string_view raw) const {
   return true;
 }
 
-std::uint32_t TextInterner::find(std::string_view raw, std::uint32_t hash) const {
+std::uint32_t TextInterner::find(std::string_view raw, std::uint32_t hash) {
+  if (appendedFrom_ != kIndexed) indexAppended();
   if (slotCount_ == 0) return kNone;
   const Slot* table = slots();
   const std::size_t mask = slotCount_ - 1;
@@ -95,6 +96,7 @@ std::uint32_t TextInterner::find(std::string_view raw, std::uint32_t hash) const
 }
 
 std::uint32_t TextInterner::intern(std::string_view raw, std::uint32_t hash, const CodePage& codePage, std::uint32_t row) {
+  if (appendedFrom_ != kIndexed) indexAppended();
   if (size() * 2 >= slotCount_) grow();
   Slot* table = slots();
   const std::size_t mask = slotCount_ - 1;
@@ -121,7 +123,43 @@ std::uint32_t TextInterner::addEntry(std::string_view raw, std::uint32_t code) {
   store_.resize(at + 1 + words, 0);
   store_[at] = (static_cast<std::uint64_t>(raw.size()) << 32) | code;
   if (!raw.empty()) std::memcpy(&store_[at + 1], raw.data(), raw.size());
-  return static_cast<std::uint32_t>(at + 1);
+  last_ = static_cast<std::uint32_t>(at + 1);
+  return last_;
+}
+
+std::uint32_t TextInterner::append(std::string_view raw, const CodePage& codePage, std::uint32_t row) {
+  if (appendedFrom_ == kIndexed) appendedFrom_ = store_.size();
+  const auto code = static_cast<std::uint32_t>(size());
+  addEntry(raw, code);
+  texts_.push_back(codePage.toUtf8(raw));
+  firstRows_.push_back(row);
+  return code;
+}
+
+void TextInterner::reserveStore(std::size_t distinct, std::size_t rawBytes) {
+  store_.reserve(store_.size() + distinct * (1 + (rawBytes + 7) / 8));
+}
+
+void TextInterner::reserveTexts(std::size_t distinct) {
+  texts_.reserve(texts_.size() + distinct);
+  firstRows_.reserve(firstRows_.size() + distinct);
+}
+
+void TextInterner::indexAppended() {
+  std::size_t at = appendedFrom_;
+  appendedFrom_ = kIndexed;
+  reserve(size());
+  Slot* table = slots();
+  const std::size_t mask = slotCount_ - 1;
+  while (at < store_.size()) {
+    const std::size_t length = static_cast<std::size_t>(store_[at] >> 32);
+    const auto entry = static_cast<std::uint32_t>(at + 1);
+    const std::uint32_t hash = hashOf(std::string_view(entryText(entry), length));
+    std::size_t i = hash & mask;
+    while (table[i].entry != 0) i = (i + 1) & mask;
+    table[i] = Slot{hash, entry};
+    at = entry + (length + 7) / 8;
+  }
 }
 
 void TextInterner::reserve(std::size_t distinct) {

@@ -42,7 +42,22 @@ class TextInterner {
     return intern(raw, hashOf(raw), codePage, row);
   }
   // The code of `raw` when it was added, else kNone.
-  std::uint32_t find(std::string_view raw, std::uint32_t hash) const;
+  std::uint32_t find(std::string_view raw, std::uint32_t hash);
+
+  // Adds `raw`, which the caller knows to be new (texts met in strictly
+  // ascending order cannot repeat), without looking it up: no hash, no slot.
+  // The next lookup first puts such texts in the table.
+  std::uint32_t append(std::string_view raw, const CodePage& codePage, std::uint32_t row);
+  // The raw bytes of the text added last (empty when there is none).
+  std::string_view lastRaw() const {
+    if (last_ == 0) return {};
+    return std::string_view(entryText(last_), static_cast<std::size_t>(store_[last_ - 1] >> 32));
+  }
+  // Makes room for `distinct` more texts of about `rawBytes` raw bytes each
+  // (sparing the store's doublings, each a copy of all it holds)...
+  void reserveStore(std::size_t distinct, std::size_t rawBytes);
+  // ... and for their UTF-8 texts, when they are kept until the end.
+  void reserveTexts(std::size_t distinct);
 
   // How many texts have a code (0 .. size() - 1).
   std::size_t size() const { return base_ + texts_.size(); }
@@ -82,6 +97,8 @@ class TextInterner {
   bool entryHolds(std::uint32_t entry, std::string_view raw) const;
   std::uint32_t addEntry(std::string_view raw, std::uint32_t code);
   void grow() { resize(slotCount_ == 0 ? 1024 : slotCount_ * 2); }
+  // Puts the appended texts in the table.
+  void indexAppended();
   void resize(std::size_t slotCount);
 
   Slot* slots() const { return reinterpret_cast<Slot*>(slotPages_.data()); }
@@ -89,6 +106,9 @@ class TextInterner {
   PageBuffer slotPages_;  // zeroed = empty slots; huge pages keep random probes cheap
   std::size_t slotCount_ = 0;
   std::vector<std::uint64_t> store_;
+  std::uint32_t last_ = 0;  // the last entry added, as Slot::entry
+  static constexpr std::size_t kIndexed = SIZE_MAX;
+  std::size_t appendedFrom_ = kIndexed;  // the first entry in store_ not yet in the table
   std::size_t base_ = 0;                    // the code of texts_[0]
   std::vector<std::string> texts_;          // UTF-8, by code - base_
   std::vector<std::uint32_t> firstRows_;    // by code - base_
