@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""compare_bench.py BUILD_DIR [--enrolments N] [--runs R] [--cache DIR]
+"""compare_bench.py BUILD_DIR [--enrolments N] [--runs R] [--cache DIR] [--sin-sqlite] [--sin-duckdb]
 
 Measures Tabulex against the sqlite3 command-line program and, where node is
 present, DuckDB (the npm package @duckdb/node-api, installed by this script into
@@ -140,6 +140,7 @@ def main():
     p.add_argument("--desde", default="2015-09-01")
     p.add_argument("--hasta", default="2015-12-31")
     p.add_argument("--sin-duckdb", action="store_true")
+    p.add_argument("--sin-sqlite", action="store_true", help="solo la comparación en proceso con DuckDB")
     p.add_argument("--password", default="kelpav7", help="contraseña de las tablas del plantel generado")
     args = p.parse_args()
     b = os.path.abspath(args.build)
@@ -153,7 +154,7 @@ def main():
     print(f"plantel {campus} de {args.enrolments} inscripciones ({data})", flush=True)
 
     cases = [("ejemplo", args.desde, args.hasta), ("todas las fechas", "1900-01-01", "2100-12-31")]
-    for name, d1, d2 in cases:
+    for name, d1, d2 in [] if args.sin_sqlite else cases:
         tq = tabulex_query(tools["engine_bench"], campus, us_date(d1), us_date(d2))
         sq = standard_query(campus, d1, d2, "(julianday(Autorizaciones.Finicio) - julianday(Alumnos.fnacimiento)) / 365")
         qfile = os.path.join(args.cache, "sqlite-query.sql")
