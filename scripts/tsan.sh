@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the programs that use threads with ThreadSanitizer (in build-tsan/)
-# and runs them: the storage, engine, grid, export and report tests, then the
+# and runs them: the storage, engine, grid, export, tools and report tests, then the
 # command-line programs on generated demo databases, tabulex-report with every
 # output type and --graficas, two campuses at once, and once interrupted with
 # SIGINT while it writes. Prints each report's summary; exits 1 when there is
@@ -13,9 +13,13 @@
 # set. Suppressions: scripts/tsan.supp (only reports wholly inside Qt).
 #
 # Each test case runs in a process of its own, with a log folder of its own.
-# scripts/tsan-clone.c is preloaded: Qt starts QProcess children in a way
-# ThreadSanitizer cannot follow (see there), which without it makes every test
-# that runs a program and then threads of its own report false races.
+# scripts/tsan-preload.c is preloaded into every program: Qt starts QProcess
+# children in a way ThreadSanitizer cannot follow, which without it makes every
+# test that runs a program and then threads of its own report false races; and
+# glibc's allocator is set up before any thread (see there).
+#
+# Left out: the cases that measure glibc's allocator itself (SKIP below), which
+# ThreadSanitizer replaces with its own.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -27,7 +31,7 @@ LOGS=${TSAN_LOGS:-$BUILD_DIR/tsan-logs}
 build=1
 if [ "${1:-}" = "--no-build" ]; then build=0; shift; fi
 programs=("$@")
-[ ${#programs[@]} -gt 0 ] || programs=(storage_tests engine_tests tabulex_grid_tests export_tests report_tests)
+[ ${#programs[@]} -gt 0 ] || programs=(storage_tests engine_tests tabulex_grid_tests export_tests tools_tests report_tests)
 
 if [ $build = 1 ]; then
   launcher=()
@@ -46,17 +50,19 @@ for program in "$BUILD_DIR/tools/report/tabulex-report" "$BUILD_DIR/tools/sql/ta
 done
 rm -rf "$LOGS" && mkdir -p "$LOGS"
 LOGS=$(cd "$LOGS" && pwd)
-cc -O2 -shared -fPIC scripts/tsan-clone.c -o "$BUILD_DIR/tsan-clone.so" -ldl || exit 1
-export LD_PRELOAD=$(cd "$BUILD_DIR" && pwd)/tsan-clone.so
+cc -O2 -shared -fPIC scripts/tsan-preload.c -o "$BUILD_DIR/tsan-preload.so" -ldl || exit 1
+export LD_PRELOAD=$(cd "$BUILD_DIR" && pwd)/tsan-preload.so
 tsan_options="suppressions=$root/scripts/tsan.supp second_deadlock_stack=1 history_size=4"
 export QT_QPA_PLATFORM=offscreen
 failures=()
 
+SKIP='^AllocationPolicy\.(LargeBlocksFreedAreReusedWithoutFaultingThemInAgain|TabulexSqlRunsWithHugePageHeapsAndTheUsersOwnSettings)$'
 where=$(find "$BUILD_DIR/tests" -type f -perm -u+x)
 for program in "${programs[@]}"; do
   binary=$(grep -m1 "/$program\$" <<<"$where")
   [ -n "$binary" ] || { failures+=("$program: not built"); continue; }
-  mapfile -t cases < <("$binary" --gtest_list_tests 2>/dev/null | awk '/^[^ ]/ {s=$1} /^  / {print s $1}')
+  mapfile -t cases < <("$binary" --gtest_list_tests 2>/dev/null | awk '/^[^ ]/ {s=$1} /^  / {print s $1}' |
+                       grep -v -E "$SKIP")
   echo "== $program: ${#cases[@]} cases"
   for c in "${cases[@]}"; do
     dir="$LOGS/$program/$c"
