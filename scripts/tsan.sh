@@ -88,6 +88,9 @@ run() {  # NAME COMMAND...: runs with its own log folder; a status other than 0 
 }
 "$demo" --salida "$data/campuses" --planteles 4 --hoy 2016-06-30 >/dev/null || failures+=("tabulex-demo")
 "$demo" --salida "$data/large" --inscripciones 60000 --hoy 2016-06-30 >/dev/null || failures+=("tabulex-demo")
+# Two large campuses written at once (each on its share of the processors):
+# the same tables under a second key, named with --plantel.
+cp -r "$data/large/PL01" "$data/large/PL02"
 period=(--desde 01/01/2010 --hasta 31/12/2016)
 echo "== tabulex-report and tabulex-sql"
 # Charts are drawn on the campuses' threads: on the platform of a desktop session too.
@@ -95,8 +98,10 @@ for tipo in xlsx xls html xml txt; do
   run "report-todos-$tipo" env -u QT_QPA_PLATFORM "$report" --origen "$data/campuses" --todos "${period[@]}" \
     --salida "$data/out-$tipo" --tipo "$tipo" --graficas
 done
-run report-large-xlsx "$report" --origen "$data/large" --plantel PL01 "${period[@]}" --salida "$data/large-xlsx" --tipo xlsx
-run report-large-txt "$report" --origen "$data/large" --plantel PL01 "${period[@]}" --salida "$data/large-txt" --tipo txt
+run report-large-xlsx env -u QT_QPA_PLATFORM "$report" --origen "$data/large" --plantel PL01 --plantel PL02 "${period[@]}" \
+  --salida "$data/large-xlsx" --tipo xlsx --graficas
+run report-large-txt env -u QT_QPA_PLATFORM "$report" --origen "$data/large" --plantel PL01 --plantel PL02 "${period[@]}" \
+  --salida "$data/large-txt" --tipo txt --graficas
 run sql-large "$sql" "$data/large/PL01" \
   "SELECT AlumnosCursos.Autorizacion, AlumnosCursos.RegistroAlumno, AlumnosCursos.Status, Alumnos.Sexo, Autorizaciones.CCurso, Cursos.Curso
    FROM AlumnosCursos
