@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DataType.h"
+#include "UninitializedAllocator.h"
 
 namespace tabulex::engine {
 
@@ -48,8 +49,9 @@ class Column {
   // Appends a text by dictionary code (the caller interns with intern()).
   void appendCode(std::uint32_t code) { nulls_.push_back(0); codes_.push_back(code); }
   // Raw access for readers that fill rows in place, several threads each its
-  // own rows: extend() adds `n` rows (not null, zero), whose values the
-  // writer then sets through the pointers (valid until the next extend).
+  // own rows: extend() adds `n` rows whose cells are not written yet; the
+  // writer sets every row's null flag and value through the pointers (valid
+  // until the next extend).
   void extend(std::size_t n) {
     nulls_.resize(nulls_.size() + n);
     if (type_ == DataType::Text) codes_.resize(nulls_.size());
@@ -85,10 +87,14 @@ class Column {
   }
 
   DataType type_ = DataType::Integer;
-  std::vector<std::uint8_t> nulls_;
-  std::vector<std::int64_t> ints_;
-  std::vector<double> floats_;
-  std::vector<std::uint32_t> codes_;
+  // extend() leaves new cells unwritten: the reader's lanes fill them (and
+  // fault their pages in) side by side rather than one thread zeroing them.
+  template <class T>
+  using Cells_ = std::vector<T, UninitializedAllocator<T>>;
+  Cells_<std::uint8_t> nulls_;
+  Cells_<std::int64_t> ints_;
+  Cells_<double> floats_;
+  Cells_<std::uint32_t> codes_;
   std::shared_ptr<std::vector<std::string>> dict_;
   std::uint32_t nullCode_ = UINT32_MAX;
 };
