@@ -15,13 +15,14 @@ namespace tabulex::engine::sql {
 namespace {
 
 // Texts with repeats, odd bytes, lengths around the hash's 8-byte steps and
-// around the longest text a slot holds itself (11 bytes).
-std::vector<std::string> dictionaryOf(std::size_t count, int seed) {
+// around the longest text a slot holds itself (11 bytes); `shift` moves the
+// generated numbers, so that two dictionaries share only some texts.
+std::vector<std::string> dictionaryOf(std::size_t count, int shift) {
   std::vector<std::string> texts{"",           "a",           "a ",           std::string("\0b", 2), std::string(300, 'z'),
                                  "12345678",   "123456789",   "abcdefghijk",  "abcdefghijkl",        "abcdefghijkX",
                                  "abcdefghijklmnopX", "abcdefghijklmnopY"};
   for (std::size_t k = 0; texts.size() < count; ++k)
-    texts.push_back("0100" + std::to_string((k * 7919 + static_cast<std::size_t>(seed)) % (count * 3 / 4 + 1)));
+    texts.push_back("0100" + std::to_string((k * 7919 + static_cast<std::size_t>(shift)) % (count * 3 / 4 + 1)));
   texts.resize(count);
   return texts;
 }
@@ -103,7 +104,7 @@ TEST(KeyMapTest, EntriesMeetExactlyWhenTheirTextsAreEqualWhicheverSideIsIndexed)
   struct Case {
     const char* what;
     std::size_t left, right;
-    int leftSeed, rightSeed;
+    int leftShift, rightShift;
   };
   const Case cases[] = {
       {"left smaller", 40, 400, 0, 3},
@@ -114,8 +115,8 @@ TEST(KeyMapTest, EntriesMeetExactlyWhenTheirTextsAreEqualWhicheverSideIsIndexed)
       {"large, several threads", 70000, 90000, 2, 9},
   };
   for (const Case& c : cases) {
-    const Column left = textColumn(dictionaryOf(c.left, c.leftSeed));
-    const Column right = textColumn(dictionaryOf(c.right, c.rightSeed));
+    const Column left = textColumn(dictionaryOf(c.left, c.leftShift));
+    const Column right = textColumn(dictionaryOf(c.right, c.rightShift));
     const auto map = buildKeyMap(left, right);
     ASSERT_EQ(map->leftIds.size(), c.left) << c.what;
     ASSERT_EQ(map->rightIds.size(), c.right) << c.what;
