@@ -54,11 +54,22 @@ class OrderedPieces {
 
   std::size_t slot(std::size_t piece) const { return piece % ring_.size(); }
 
-  // Called under the lock, from the handler of what was thrown.
-  void fail() {
-    if (!state_.failed) state_.error = std::current_exception();
-    state_.failed = true;
-    freed_.notify_all();
+  // Runs `step` with `lock` released and takes it again; false when `step`
+  // threw, which then stops the run.
+  template <typename Step>
+  bool unlocked(std::unique_lock<std::mutex>& lock, Step step) {
+    lock.unlock();
+    try {
+      step();
+    } catch (...) {
+      lock.lock();
+      if (!state_.failed) state_.error = std::current_exception();
+      state_.failed = true;
+      freed_.notify_all();
+      return false;
+    }
+    lock.lock();
+    return true;
   }
 
   template <typename Produce, typename Consume>
@@ -71,29 +82,13 @@ class OrderedPieces {
       });
       if (state_.failed || state_.next >= state_.count) return;
       const std::size_t piece = state_.next++;
-      lock.unlock();
-      try {
-        produce(piece, ring_[slot(piece)], worker);
-        lock.lock();
-      } catch (...) {
-        lock.lock();
-        fail();
-        return;
-      }
+      if (!unlocked(lock, [&] { produce(piece, ring_[slot(piece)], worker); })) return;
       state_.ready[slot(piece)] = true;
       if (state_.consuming) continue;  // the thread handing over takes this one too
       state_.consuming = true;
       while (!state_.failed && state_.consumed < state_.count && state_.ready[slot(state_.consumed)]) {
         const std::size_t done = state_.consumed;
-        lock.unlock();
-        try {
-          consume(done, ring_[slot(done)]);
-          lock.lock();
-        } catch (...) {
-          lock.lock();
-          fail();
-          break;
-        }
+        if (!unlocked(lock, [&] { consume(done, ring_[slot(done)]); })) break;
         state_.ready[slot(done)] = false;
         ++state_.consumed;
         freed_.notify_all();
